@@ -1,0 +1,156 @@
+// The stored form of nodes and their attributes.
+#include <zlib.h>
+
+#include <algorithm>
+
+#include "core/tree.h"
+
+namespace {
+
+// The writer's trees are five levels deep.
+constexpr int kMaxDepth = 32;
+
+// Deflate cannot do better than 258 bytes from two bits.
+constexpr uint64_t kMaxInflation = 1032;
+
+bool IsCompressed(uint8_t flags) {
+    return flags != 0 && !(flags & KXP_FLAG_INNER);
+}
+
+// Pages and the two lists are understood only outside compressed bodies.
+std::unique_ptr<CKXPObj> CreateNode(uint8_t type, ReadScope scope) {
+    const bool structural = type == KXP_OBJ_PAGE || type == KXP_OBJ_FONTLIST || type == KXP_OBJ_IMAGELIST;
+    if (type >= KXPObjFactory.size() || (structural && scope.inflated)) return std::make_unique<CKXPObj>();
+    return KXPObjFactory[type]();
+}
+
+ByteBuffer Inflate(Bytes body) {
+    ByteReader in(body);
+    const uint32_t rawLength = in.U32();
+    if (rawLength > in.Left() * kMaxInflation) throw Malformed("a body claims more than it can inflate to");
+    ByteBuffer raw(rawLength);
+    uLongf length = rawLength;
+    if (uncompress(raw.data(), &length, in.Rest().data(), in.Left()) != Z_OK || length != rawLength) {
+        throw Malformed("a body does not inflate");
+    }
+    return raw;
+}
+
+ByteBuffer Deflate(Bytes raw) {
+    uLongf length = compressBound(raw.size());
+    ByteBuffer packed(length);
+    if (compress(packed.data(), &length, raw.data(), raw.size()) != Z_OK) throw WriteFailed("a body does not deflate");
+    packed.resize(length);
+    return packed;
+}
+
+}  // namespace
+
+CKXPAttr CKXPAttr::Read(StreamReader& in) {
+    ByteReader head = in.Take(kHeadSize);
+    const uint8_t tag = head.U8();
+    return {tag, in.TakeBuffer(head.U32())};
+}
+
+void CKXPAttr::Write(StreamWriter& out) const {
+    out.Put(tag);
+    out.Put<uint32_t>(data.size());
+    out.Append(data);
+}
+
+void CKXPObj::Read(StreamReader& in, ReadScope scope) {
+    ReadBody(in, ReadHeader(in), scope);
+}
+
+KXPNodeHeader CKXPObj::ReadHeader(StreamReader& in, std::span<uint8_t> inset) {
+    ByteReader bytes = in.Take(KXPNodeHeader::kSize + inset.size());
+    KXPNodeHeader head;
+    type_ = static_cast<KXPObjType>(bytes.U8());
+    id_ = bytes.U32();
+    flags_ = bytes.U8();
+    head.attrCount = bytes.U8();
+    head.childCount = bytes.U32();
+    std::ranges::copy(bytes.Take(inset.size()), inset.begin());
+    head.bodySize = bytes.U32();
+    return head;
+}
+
+void CKXPObj::ReadBody(StreamReader& in, const KXPNodeHeader& head, ReadScope scope) {
+    if (++scope.depth > kMaxDepth) throw Malformed("nodes are nested too deeply");
+    if (!IsCompressed(flags_)) return ReadContents(in, head, scope, true);
+
+    // Each further level would multiply what a few stored bytes can inflate to.
+    if (scope.inflated) throw Malformed("a compressed body lies inside another");
+    scope.inflated = true;
+    ByteBuffer raw = Inflate(in.TakeBuffer(head.bodySize));
+    CKXStreamMemFix memory(raw);
+    StreamReader inner(memory);
+    ReadContents(inner, head, scope, false);
+}
+
+void CKXPObj::ReadContents(StreamReader& in, const KXPNodeHeader& head, ReadScope scope, bool skipUnknown) {
+    if (head.attrCount * CKXPAttr::kHeadSize + uint64_t{head.childCount} * KXPNodeHeader::kSize > in.Left()) {
+        throw Malformed("a node claims more than its data holds");
+    }
+    attrs_.reserve(head.attrCount);
+    for (int i = 0; i < head.attrCount; ++i) {
+        attrs_.push_back(CKXPAttr::Read(in));
+    }
+    for (uint32_t i = 0; i < head.childCount; ++i) {
+        const uint8_t type = in.Peek(1).U8();
+        auto child = CreateNode(type, scope);
+        if (skipUnknown && type >= KXPObjFactory.size()) {
+            in.Skip(child->ReadHeader(in).bodySize);
+        } else {
+            child->Read(in, scope);
+            AddChild(std::move(child));
+        }
+    }
+}
+
+void CKXPObj::Write(StreamWriter& out, uint8_t flags) const {
+    WriteRecord(out, flags, {});
+}
+
+void CKXPObj::WriteRecord(StreamWriter& out, uint8_t flags, Bytes inset) const {
+    if (!(flags & KXP_FLAG_INNER)) flags = flags_;
+    WriteHeader(out, flags);
+    out.Append(inset);
+    WriteBody(out, flags);
+}
+
+void CKXPObj::WriteHeader(StreamWriter& out, uint8_t flags) const {
+    out.Put(type_);
+    out.Put(id_);
+    out.Put(flags);
+    out.Put<uint8_t>(attrs_.size());
+    out.Put<uint32_t>(children_.size());
+}
+
+void CKXPObj::WriteBody(StreamWriter& out, uint8_t flags) const {
+    // The tree is in the memory of a 32-bit process, and takes more room there than here.
+    const auto size = static_cast<uint32_t>(GetBodySize());
+    if (!IsCompressed(flags)) {
+        out.Put(size);
+        return WriteContents(out, flags);
+    }
+
+    ByteBuffer raw(size);
+    CKXStreamMemFix memory(raw);
+    StreamWriter inner(memory);
+    WriteContents(inner, KXP_FLAG_INNER);
+    inner.Flush();
+    const ByteBuffer packed = Deflate(raw);
+    out.Put<uint32_t>(sizeof size + packed.size());
+    out.Put(size);
+    out.Append(packed);
+}
+
+void CKXPObj::WriteContents(StreamWriter& out, uint8_t flags) const {
+    for (const CKXPAttr& attr : attrs_) {
+        attr.Write(out);
+    }
+    for (const auto& child : children_) {
+        child->Write(out, flags);
+    }
+}

@@ -1,0 +1,109 @@
+#include "core/tree.h"
+
+#include "core/font.h"
+
+namespace {
+
+template <class Node, auto... arguments>
+std::unique_ptr<CKXPObj> Create() {
+    return std::make_unique<Node>(arguments...);
+}
+
+}  // namespace
+
+const std::array<std::unique_ptr<CKXPObj> (*)(), 13> KXPObjFactory = {
+    Create<CKXPObj, KXP_OBJ_NONE>,
+    Create<CKXPObj, KXP_OBJ_ANY>,
+    Create<CKXPDoc>,
+    Create<CKXPPage>,
+    Create<CKXPLayer>,
+    Create<CKXPFontList>,
+    Create<CKXPImageList>,
+    Create<CKXPGroup>,
+    Create<CKXPObj, KXP_OBJ_TEXT>,
+    Create<CKXPFont>,
+    Create<CKXPImage>,
+    Create<CKXPObj, KXP_OBJ_IMAGEREF>,
+    Create<CKXPObj, KXP_OBJ_PATH>,
+};
+
+void CKXPPage::Read(StreamReader& in, ReadScope) {
+    const KXPNodeHeader head = ReadHeader(in, {reinterpret_cast<uint8_t*>(&info_), sizeof info_});
+    unloaded_ = StoredBody{&in.Stream(), in.Position(), head};
+    in.Skip(head.bodySize);
+}
+
+void CKXPPage::Write(StreamWriter& out, uint8_t flags) const {
+    if (unloaded_) throw WriteFailed("a page's body is not loaded");
+    WriteRecord(out, flags, BytesOf(info_));
+}
+
+void CKXPPage::Clear() {
+    CKXPObj::Clear();
+    unloaded_.reset();
+}
+
+bool CKXPPage::LoadBody(CKXStream& stream) {
+    if (!unloaded_) return true;
+    if (unloaded_->stream != &stream) return false;
+    try {
+        StreamReader in(stream, unloaded_->position, unloaded_->head.bodySize);
+        ReadBody(in, unloaded_->head, {});
+    } catch (const std::exception&) {
+        ClearBody();
+        return false;
+    }
+    unloaded_.reset();
+    return true;
+}
+
+void CKXPResourceList::Clear() {
+    CKXPObj::Clear();
+    index_.clear();
+}
+
+CKXPObj* CKXPResourceList::FindById(uint32_t id) const {
+    const auto found = index_.find(id);
+    return found == index_.end() ? nullptr : found->second;
+}
+
+void CKXPResourceList::OnChildAdded(CKXPObj& child) {
+    index_.emplace(child.GetId(), &child);
+}
+
+void CKXPResourceList::OnChildRemoved(const CKXPObj& child) {
+    if (FindById(child.GetId()) == &child) index_.erase(child.GetId());
+}
+
+uint32_t CKXPFontList::AddFont(std::wstring_view fontKey) {
+    for (const auto& child : GetChildren()) {
+        const Bytes data = child->GetAttr("DATA");
+        if (child->GetType() != KXP_OBJ_FONT || data.empty()) continue;
+        if (CKXFont font; font.Load(data) && font.GetKey() == fontKey) return child->GetId();
+    }
+    const uint32_t id = LargestId() + 1;
+    auto node = std::make_unique<CKXPFont>();
+    node->SetId(id);
+    AddChild(std::move(node));
+    return id;
+}
+
+bool CKXPImageList::Add(uint32_t id, std::unique_ptr<CKXPImage> image) {
+    if (FindById(id)) return false;
+    image->SetId(id);
+    AddChild(std::move(image));
+    return true;
+}
+
+void CKXPImageList::OnChildAdded(CKXPObj& child) {
+    if (child.GetType() == KXP_OBJ_IMAGE) CKXPResourceList::OnChildAdded(child);
+}
+
+void CKXPDoc::Clear() {
+    CKXPObj::Clear();
+    pages_.clear();
+}
+
+void CKXPDoc::OnChildAdded(CKXPObj& child) {
+    if (auto* page = dynamic_cast<CKXPPage*>(&child)) pages_.push_back(page);
+}

@@ -1,0 +1,37 @@
+// Loading a library and binding its exports by name into a typed table.
+#pragma once
+
+#include <string>
+
+#include "platform/win/handle.h"
+
+// The program or library that this code is linked into.
+HINSTANCE ThisModule();
+std::wstring ModulePath(HMODULE module = ThisModule());
+
+// The path of a file in the folder of ThisModule.
+std::wstring BesideModule(std::wstring_view fileName);
+
+// The base of a table of exports, each declared with LIBRARY_EXPORT or LIBRARY_OPTIONAL_EXPORT.
+class Library {
+public:
+    explicit Library(const std::wstring& path);
+
+    // Whether the library is loaded and has every export that is not optional.
+    explicit operator bool() const { return complete_; }
+
+protected:
+    template <class Function>
+    Function Bind(const char* name, bool required) {
+        return reinterpret_cast<Function>(Find(name, required));
+    }
+
+private:
+    void* Find(const char* name, bool required);
+
+    UniqueModule module_;
+    bool complete_;
+};
+
+#define LIBRARY_EXPORT(name) decltype(&::name) const name = Bind<decltype(&::name)>(#name, true)
+#define LIBRARY_OPTIONAL_EXPORT(name) decltype(&::name) const name = Bind<decltype(&::name)>(#name, false)

@@ -1,0 +1,20 @@
+# What a prefix gets from the build. Each provide_NAME step is harmless when repeated.
+
+PROVISIONS=()
+
+# provision NAME...: runs the named steps in the current prefix; "all" stands for every one.
+provision() {
+    local name
+    [[ ${1:-} == all ]] && set -- "${PROVISIONS[@]}"
+    for name; do
+        quietly "provide_$name"
+    done
+}
+
+# Provisions the current prefix unless that was done since the binaries were last built.
+provision_if_stale() {
+    local stamp=$WINEPREFIX/provisioned
+    [[ -e $stamp && -z $(find "$OVD_BUILD/bin" -newer "$stamp" -print -quit) ]] && return
+    provision all
+    touch "$stamp"
+}

@@ -1,0 +1,63 @@
+#include "tests/support/canvas.h"
+
+#include <algorithm>
+
+#include "tests/support/files.h"
+
+namespace {
+
+RECT ScreenAreaOf(HWND window) {
+    RECT area{};
+    GetWindowRect(window, &area);
+    return area;
+}
+
+}  // namespace
+
+Canvas::Canvas(int width, int height)
+    : width_(width), height_(height), bitmap_(CreateRgbBitmap(width, height, &pixels_)), dc_(bitmap_.get()) {
+    if (!bitmap_) throw std::runtime_error("cannot make a canvas");
+    Clear();
+}
+
+Canvas::Canvas(HWND window) : Canvas(ScreenAreaOf(window)) {}
+
+Canvas::Canvas(const RECT& screenArea) : Canvas(Width(screenArea), Height(screenArea)) {
+    BitBlt(dc_, 0, 0, width_, height_, WindowDC(), screenArea.left, screenArea.top, SRCCOPY);
+}
+
+void Canvas::Clear() {
+    PatBlt(dc_, 0, 0, width_, height_, WHITENESS);
+}
+
+COLORREF Canvas::At(int x, int y) const {
+    if (x < 0 || x >= width_ || y < 0 || y >= height_) throw std::out_of_range("a pixel outside the canvas");
+    const uint32_t pixel = pixels_[y * width_ + x];
+    return RGB(pixel >> 16, pixel >> 8, pixel);
+}
+
+RECT Canvas::InkBounds() const {
+    RECT ink{width_, height_, 0, 0};
+    for (LONG y = 0; y < height_; ++y) {
+        for (LONG x = 0; x < width_; ++x) {
+            if (At(x, y) == RGB(255, 255, 255)) continue;
+            ink = {std::min(ink.left, x), std::min(ink.top, y), std::max(ink.right, x + 1), y + 1};
+        }
+    }
+    return ink.bottom ? ink : RECT{};
+}
+
+void Canvas::SaveBmp(const std::wstring& path) const {
+    const DWORD headers = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
+    const DWORD count = width_ * height_;
+    ByteWriter out;
+    out.Put(BITMAPFILEHEADER{.bfType = 'B' | 'M' << 8, .bfSize = headers + 4 * count, .bfOffBits = headers});
+    out.Put(BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), width_, -height_, 1, 32, BI_RGB});
+    out.PutMany(pixels_, count);
+    SaveFile(path, out.Finish());
+}
+
+int ColourDistance(COLORREF a, COLORREF b) {
+    return std::max({std::abs(GetRValue(a) - GetRValue(b)), std::abs(GetGValue(a) - GetGValue(b)),
+                     std::abs(GetBValue(a) - GetBValue(b))});
+}

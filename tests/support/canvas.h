@@ -1,0 +1,34 @@
+// A white bitmap to draw on and read back.
+#pragma once
+
+#include <string>
+
+#include "platform/win/gdi.h"
+
+class Canvas {
+public:
+    Canvas(int width, int height);
+    // What the screen shows of a window.
+    explicit Canvas(HWND window);
+
+    HDC dc() const { return dc_; }
+    RECT Bounds() const { return {0, 0, width_, height_}; }
+    void Clear();
+
+    COLORREF At(int x, int y) const;
+    // The smallest box around the pixels that are not white; empty when there are none.
+    RECT InkBounds() const;
+    void SaveBmp(const std::wstring& path) const;
+
+private:
+    explicit Canvas(const RECT& screenArea);
+
+    int width_;
+    int height_;
+    uint32_t* pixels_ = nullptr;
+    UniqueBitmap bitmap_;
+    BitmapDC dc_;
+};
+
+// The largest difference between the channels of two colours.
+int ColourDistance(COLORREF a, COLORREF b);

@@ -1,0 +1,41 @@
+#include "tests/support/files.h"
+
+#include "core/stream.h"
+#include "platform/win/library.h"
+#include "platform/win/text.h"
+
+std::wstring BinPath(std::wstring_view fileName) {
+    std::wstring path = ModulePath();
+    path.erase(path.rfind(L'\\'));
+    return path.erase(path.rfind(L'\\')).append(L"\\bin\\").append(fileName);
+}
+
+ByteBuffer LoadFile(const std::wstring& path) {
+    if (CKXFile file; file.Open(path.c_str(), KXFILE_READ) == CKXFile::kDone) {
+        ByteBuffer bytes(file.GetSize());
+        if (file.Read(bytes.data(), bytes.size()) == bytes.size()) return bytes;
+    }
+    throw std::runtime_error("cannot read " + WideToAnsi(path));
+}
+
+void SaveFile(const std::wstring& path, Bytes bytes) {
+    CKXFile file;
+    if (file.Open(path.c_str(), KXFILE_WRITE | KXFILE_CREATE) != CKXFile::kDone || !file.SetSize(0) ||
+        file.Write(bytes.data(), bytes.size()) != bytes.size()) {
+        throw std::runtime_error("cannot write " + WideToAnsi(path));
+    }
+}
+
+bool FileExists(const std::wstring& path) {
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+ByteBuffer Hex(std::string_view digits) {
+    std::string packed(digits);
+    std::erase(packed, ' ');
+    ByteBuffer bytes;
+    for (size_t i = 0; i < packed.size(); i += 2) {
+        bytes.push_back(std::stoi(packed.substr(i, 2), nullptr, 16));
+    }
+    return bytes;
+}

@@ -1,0 +1,22 @@
+// Files and bytes for tests. Each test program starts in an empty working folder of its own.
+#pragma once
+
+#include <string>
+
+#include "core/bytes.h"
+
+// The path of a shipped binary.
+std::wstring BinPath(std::wstring_view fileName);
+
+// Both throw when they fail.
+ByteBuffer LoadFile(const std::wstring& path);
+void SaveFile(const std::wstring& path, Bytes bytes);
+
+bool FileExists(const std::wstring& path);
+
+// Bytes written out by hand: Hex("4F 56 44 00").
+ByteBuffer Hex(std::string_view digits);
+
+inline ByteBuffer Copy(Bytes bytes) {
+    return {bytes.begin(), bytes.end()};
+}
