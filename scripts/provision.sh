@@ -1,6 +1,8 @@
 # What a prefix gets from the build. Each provide_NAME step is harmless when repeated.
 
-PROVISIONS=()
+PROVISIONS=(queue)
+
+provide_queue() { "$OVD_WINE" "$OVD_BUILD/bin/OVDQueue.exe" install; }
 
 # provision NAME...: runs the named steps in the current prefix; "all" stands for every one.
 provision() {

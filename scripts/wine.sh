@@ -15,7 +15,7 @@ ensure_wine() {
     local version
     version=$(dpkg-query -W -f '${Version}' wine32:i386)
     EMULATION=$OVD_CACHE/emulation-$(digest <<<"$version $QEMU_VERSION")
-    BASE_PREFIX=$OVD_CACHE/prefix-$(digest <<<"$version ${RUN_PACKAGES[*]} $(declare -f make_base_prefix)")
+    BASE_PREFIX=$OVD_CACHE/prefix-$(digest <<<"$version ${RUN_PACKAGES[*]} $(declare -f make_base_prefix link_printers_key)")
     if kernel_runs_32_bit; then
         export OVD_WINE=$WINE_LOADER
     else
@@ -52,9 +52,19 @@ make_base_prefix() {
         quietly "$OVD_WINE" wineboot --init
         quietly "$OVD_WINE" winecfg -v winxp
         "$WINESERVER" --wait
+        link_printers_key
         # Wine links the user's folders to the real home folder; nothing of ours should land there.
         find "$WINEPREFIX/drive_c/users" -type l -delete -exec mkdir {} \;
     )
+}
+
+# Windows shows the printers' keys in a second place, where the settings pages look for them; Wine does not. None of
+# Wine's tools makes a registry link, so it is written into the stored registry while no server runs.
+link_printers_key() {
+    local target='\Registry\Machine\System\CurrentControlSet\Control\Print\Printers'
+    printf '\n[%s]\n#link\n"SymbolicLinkValue"=hex(6):%s\n' \
+        'Software\\Microsoft\\Windows NT\\CurrentVersion\\Print\\Printers' \
+        "$(printf %s "$target" | iconv -t UTF-16LE | od -An -v -tx1 | xargs | tr ' ' ,)" >>"$WINEPREFIX/system.reg"
 }
 
 # Copies the base prefix to $WINEPREFIX. The system's libraries, which nothing writes to, are only linked.
