@@ -1,0 +1,15 @@
+// Saving a document so that a failure costs nothing: a file that is at the path stays whole until the new one is
+// completely on the disk, and no other file is left behind.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "core/stream.h"
+
+// Whether a file could be made or replaced there now. Asked before a job starts; changes nothing.
+bool CanSaveTo(const std::wstring& path);
+
+// Has the contents written to a new file, which then takes the path. False when writing answers false or throws, or
+// when the file cannot be made or put in place.
+bool SaveWhole(const std::wstring& path, const std::function<bool(CKXStream&)>& write);

@@ -1,0 +1,41 @@
+// What the job interface asks of the writer of one output format.
+#pragma once
+
+#include <string>
+
+#include "api/doc_writer.h"
+#include "platform/win/scope.h"
+
+// One document. Every operation answers a WRT_* code, and may throw, which counts as WRT_FAILED. A drawing operation
+// that does not answer WRT_OK has stored nothing. Pointers may be null, and bitmaps are not yet checked.
+//
+// Writers show no window: the job interface tells the user when Open or Close answers WRT_FAILED.
+class CWrtBase : Pinned {
+public:
+    virtual ~CWrtBase() = default;
+
+    // Leaves a file that is at the path as it is; see output_file.h.
+    virtual int Open(const std::wstring& path) = 0;
+    // Saves the document if it is to be kept. A writer that is destroyed without this saves nothing.
+    virtual int Close(bool keep) = 0;
+
+    virtual int PageCreate(const KXPPageInfo& info) = 0;
+    virtual int PageClose() = 0;
+
+    // The run has its text and its steps, and the font has both names.
+    virtual int TextOut(const KXPText& text, const KXFontInfo& font, const KXFontFile* fontFile, const KXPPath* clip,
+                        const KXPBack* back, const KXPMix* mix) = 0;
+    virtual int Glyph(const KXPPath& path, const KXPPath* clip, const KXPPen* pen, const KXPBrush* brush,
+                      const KXPBitmap* mask, const POINT* brushOrigin, const KXPMix* mix) = 0;
+    virtual int Image(const KXPBitmap& image, const KXPBitmap* mask, const KXPPath* clip, const KXPBltPos& position,
+                      const KXPMix* mix) = 0;
+};
+
+// A clip without figures is the same as none.
+inline bool IsClipped(const KXPPath* clip) {
+    return clip && clip->count > 0;
+}
+
+inline bool HasRop(const KXPMix* mix, uint32_t rop4) {
+    return mix && (mix->flags & KXP_MIX_ROP) && mix->rop4 == rop4;
+}
