@@ -57,7 +57,7 @@ function(ovd_isolated_test name)
     add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/scripts/isolated ${ARG_COMMAND})
     # The script keeps the limit itself, so that it can still clean up; CTest's is the last resort.
     math(EXPR last_resort "${ARG_SECONDS} + 120")
-    set(environment OVD_BUILD=${PROJECT_BINARY_DIR} OVD_TIME_LIMIT=${ARG_SECONDS} LC_ALL=en_US.UTF-8 ${ARG_ENVIRONMENT})
+    set(environment OVD_BUILD=${PROJECT_BINARY_DIR} OVD_TIME_LIMIT=${ARG_SECONDS} LC_ALL=C.UTF-8 ${ARG_ENVIRONMENT})
     set_tests_properties(${name} PROPERTIES TIMEOUT ${last_resort} ENVIRONMENT "${environment}")
 endfunction()
 

@@ -17,6 +17,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The most that a deflated byte can stand for: the format cannot do better than 258 bytes from two bits.
+constexpr uint64_t kMaxInflation = 1032;
+
 inline Bytes BytesAt(const void* data, size_t size) {
     return {static_cast<const uint8_t*>(data), size};
 }

@@ -10,9 +10,6 @@ namespace {
 // The writer's trees are five levels deep.
 constexpr int kMaxDepth = 32;
 
-// Deflate cannot do better than 258 bytes from two bits.
-constexpr uint64_t kMaxInflation = 1032;
-
 bool IsCompressed(uint8_t flags) {
     return flags != 0 && !(flags & KXP_FLAG_INNER);
 }

@@ -46,7 +46,7 @@ keep_licence() { cat "${@:2}" >"$OVD_LIBRARIES/licences/$1.txt"; }
 cmake_install() {
     cmake -S . -B out -G Ninja --toolchain "$OVD_ROOT/cmake/mingw-xp.cmake" -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_C_FLAGS="$LIBRARY_CFLAGS" -DCMAKE_C_FLAGS_RELEASE=-DNDEBUG \
-        -DCMAKE_INSTALL_PREFIX="$OVD_LIBRARIES" -DCMAKE_INSTALL_LIBDIR=lib \
+        -DCMAKE_INSTALL_PREFIX="$OVD_LIBRARIES" \
         -DZLIB_INCLUDE_DIR="$OVD_LIBRARIES/include" -DZLIB_LIBRARY="$OVD_LIBRARIES/lib/libz.a" "$@"
     ninja -C out install
 }

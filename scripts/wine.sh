@@ -5,6 +5,8 @@ QEMU_VERSION=1:10.0.2+ds-2+deb13u1~bpo12+1
 QEMU_SHA256=10a2dec99f2b2d0b1097ff0375aea35b89322d6631fc96700511b02e05bf6fef
 
 export WINEARCH=win32 WINEDEBUG=${WINEDEBUG:--all} WINESERVER=/usr/lib/wine/wineserver64
+# Wine reads file names in the locale's encoding.
+export LANG=${LANG:-C.UTF-8}
 # With the debugger left on, a crash would wait for a click for ever.
 export WINEDLLOVERRIDES="mscoree=;mshtml=;winedbg.exe=;winemenubuilder.exe="
 
