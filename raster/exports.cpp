@@ -1,0 +1,180 @@
+// The exports of a raster plug-in.
+#include <set>
+
+#include "core/culling.h"
+#include "platform/win/thread.h"
+#include "raster/plug_in.h"
+
+struct RipContext {
+    FontTable fonts;
+    ClipWindow window;
+    HDC hdc = nullptr;
+    std::unique_ptr<Rasterizer> rasterizer = CreateRasterizer();
+};
+
+namespace {
+
+// The context test: only what RipCreate made, and RipDestroy has not yet freed, is a context.
+class LiveContexts {
+public:
+    RipContext* Create() {
+        auto context = std::make_unique<RipContext>();
+        const ScopedLock locked(lock_);
+        contexts_.insert(context.get());
+        return context.release();
+    }
+
+    // Null for anything else than a context.
+    std::unique_ptr<RipContext> Take(RipContext* context) {
+        const ScopedLock locked(lock_);
+        return std::unique_ptr<RipContext>(contexts_.erase(context) ? context : nullptr);
+    }
+
+    bool Has(RipContext* context) {
+        const ScopedLock locked(lock_);
+        return contexts_.contains(context);
+    }
+
+private:
+    Lock lock_;
+    std::set<RipContext*> contexts_;
+} g_contexts;
+
+// Once the context is accepted, failures are not reported.
+template <class Body>
+int WithContext(RipContext* context, Body body) {
+    if (!g_contexts.Has(context)) return RIP_BADCONTEXT;
+    return Guarded(RIP_OK, [&] {
+        body();
+        return RIP_OK;
+    });
+}
+
+KXPMix MixOrPlain(const KXPMix* mix) {
+    return mix ? *mix : KXPMix{};
+}
+
+// A one-bit mask may come without a palette: its zero bits are black then.
+class Mask {
+public:
+    explicit Mask(const KXPBitmap* given) {
+        static constexpr COLORREF kBlackAndWhite[] = {RGB(0, 0, 0), RGB(255, 255, 255)};
+        if (given) bitmap_ = *given;
+        if (given && given->bitsPerPixel == 1 && given->paletteCount == 0) {
+            bitmap_->paletteCount = std::size(kBlackAndWhite);
+            bitmap_->palette = kBlackAndWhite;
+        }
+    }
+
+    const KXPBitmap* get() const { return bitmap_ ? &*bitmap_ : nullptr; }
+
+private:
+    std::optional<KXPBitmap> bitmap_;
+};
+
+template <class Object>
+bool ShouldDraw(const RipContext& context, const Object& object) {
+    return context.hdc && IsDrawable(object) && !context.window.Culls(object);
+}
+
+double DeviceScale(int zoom, uint16_t pageDpi) {
+    return static_cast<double>(zoom) * kScreenDpi / (pageDpi * 100.0);
+}
+
+}  // namespace
+
+const RipCaps* WINAPI RipGetCaps() {
+    return &kRasterCaps;
+}
+
+RipContext* WINAPI RipCreate() {
+    return Guarded<RipContext*>(nullptr, [] { return g_contexts.Create(); });
+}
+
+int WINAPI RipDestroy(RipContext* context) {
+    return g_contexts.Take(context) ? RIP_OK : RIP_BADCONTEXT;
+}
+
+int WINAPI RipRegFonts(RipContext* context, const RipFontEntry* fonts, int count) {
+    return WithContext(context, [&] {
+        context->rasterizer->ForgetFonts();
+        context->fonts = {};
+        if (fonts && count > 0) context->fonts = FontTable({fonts, static_cast<size_t>(count)});
+    });
+}
+
+int WINAPI RipSurfaceEnable(RipContext* context, const KXPPageInfo* page, int, HDC hdc, int zoom) {
+    return WithContext(context, [&] {
+        context->hdc = nullptr;
+        if (!hdc || !page || page->dpiX == 0 || page->dpiY == 0 || zoom <= 0) return;
+        const Surface surface{hdc, DeviceScale(zoom, page->dpiX), DeviceScale(zoom, page->dpiY)};
+        const XFORM scaling{.eM11 = static_cast<float>(surface.scaleX), .eM22 = static_cast<float>(surface.scaleY)};
+        SetGraphicsMode(hdc, GM_ADVANCED);
+        SetWorldTransform(hdc, &scaling);
+        context->hdc = hdc;
+        context->rasterizer->BeginSurface(surface);
+    });
+}
+
+int WINAPI RipSurfaceDisable(RipContext* context) {
+    return WithContext(context, [&] {
+        if (!context->hdc) return;
+        const ScopeExit reset([hdc = context->hdc] {
+            ModifyWorldTransform(hdc, nullptr, MWT_IDENTITY);
+            SetGraphicsMode(hdc, GM_COMPATIBLE);
+        });
+        context->rasterizer->EndSurface();
+    });
+}
+
+int WINAPI RipSetClipWindow(RipContext* context, const RECT* window) {
+    return WithContext(context, [&] { context->window = ClipWindow(window ? *window : RECT{}); });
+}
+
+int WINAPI RipDrawText(RipContext* context, const KXPText* text, int fontId, const KXPPath* clip, const KXPMix* mix) {
+    if (!g_contexts.Has(context)) return RIP_BADCONTEXT;
+    if (!text) return RIP_NOTDRAWN;
+    return Guarded(RIP_NOTDRAWN, [&] {
+        const TextObject object{*text, fontId, clip, MixOrPlain(mix)};
+        if (context->window.Culls(object)) return RIP_OK;
+        auto run = TextRun::Resolve(object, context->fonts);
+        if (!run) return RIP_NOTDRAWN;
+        context->window.DropCulledChars(*run);
+        if (context->hdc && !run->chars.empty()) context->rasterizer->DrawRun(*run);
+        return RIP_OK;
+    });
+}
+
+int WINAPI RipDrawTextGetInfo(RipContext* context, const KXPText* text, int fontId, const KXPMix* mix, ViewObjInfo* out,
+                              int capacity) {
+    if (!g_contexts.Has(context) || !text || !out || capacity <= 0) return 0;
+    return Guarded(0, [&] {
+        const auto run = TextRun::Resolve({*text, fontId, nullptr, MixOrPlain(mix)}, context->fonts);
+        const int count = run ? std::min<size_t>(run->chars.size(), capacity) : 0;
+        for (int i = 0; i < count; ++i) {
+            out[i] = run->Describe(run->chars[i]);
+        }
+        return count;
+    });
+}
+
+int WINAPI RipDrawPath(RipContext* context, const KXPPath* path, const KXPPen* pen, const KXPBrush* brush,
+                       const POINT* brushOrigin, const KXPBitmap* mask, const KXPMaskPos* maskPos, const KXPPath* clip,
+                       const KXPMix* mix) {
+    return WithContext(context, [&] {
+        if (!path) return;
+        const Mask coloured(mask);
+        const PathObject object{*path, pen, brush, brushOrigin, coloured.get(), maskPos, clip, MixOrPlain(mix)};
+        if (ShouldDraw(*context, object)) context->rasterizer->DrawPath(object);
+    });
+}
+
+int WINAPI RipDrawImage(RipContext* context, const KXPBitmap* image, const KXPBltPos* position, const KXPBitmap* mask,
+                        const KXPMaskPos* maskPos, const KXPPath* clip, const KXPMix* mix) {
+    return WithContext(context, [&] {
+        if (!image || !position) return;
+        const Mask coloured(mask);
+        const ImageObject object{*image, *position, coloured.get(), maskPos, clip, MixOrPlain(mix)};
+        if (ShouldDraw(*context, object)) context->rasterizer->DrawImage(object);
+    });
+}

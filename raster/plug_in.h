@@ -1,0 +1,40 @@
+// What a raster plug-in supplies. The eleven exports around it, with the context test, the font table, culling and
+// the character records, are the same for every plug-in: exports.cpp.
+#pragma once
+
+#include <memory>
+
+#include "core/text_run.h"
+
+struct Surface {
+    HDC dc;
+    // Device pixels for each page unit. The device context has this scaling as its world transform already.
+    double scaleX;
+    double scaleY;
+};
+
+// The drawing of one context. It is given only what is in view and IsDrawable, and only while it has a device
+// context. It may throw; the object is then not drawn.
+class Rasterizer {
+public:
+    virtual ~Rasterizer() = default;
+
+    // The device context stays the one to draw on until the next BeginSurface.
+    virtual void BeginSurface(const Surface& surface) = 0;
+    // Whatever is still pending must reach the device context now. Its transform is reset afterwards.
+    virtual void EndSurface() {}
+    // The fonts that earlier runs referred to are gone, and their ids may name others.
+    virtual void ForgetFonts() {}
+
+    virtual void DrawRun(const TextRun& run) = 0;
+    virtual void DrawPath(const PathObject& object) = 0;
+    virtual void DrawImage(const ImageObject& object) = 0;
+};
+
+// Every plug-in asks for the same bitmaps, so that decoded images survive a change of quality.
+constexpr uint32_t kRasterBottomUp = 1;
+constexpr uint32_t kRasterFormats = RIPFMT_MASK | RIPFMT_1BPP | RIPFMT_4BPP | RIPFMT_8BPP | RIPFMT_24BPP;
+
+// Each plug-in defines these two.
+extern const RipCaps kRasterCaps;
+std::unique_ptr<Rasterizer> CreateRasterizer();
