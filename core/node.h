@@ -91,7 +91,7 @@ public:
     // Sizes count every body as uncompressed and every head as a plain node's.
     uint64_t GetSize() const { return GetHeaderSize() + GetBodySize(); }
     static constexpr uint32_t GetHeaderSize() { return KXPNodeHeader::kSize; }
-    uint64_t GetBodySize() const;
+    virtual uint64_t GetBodySize() const;
 
     KXPObjType GetType() const { return type_; }
     uint32_t GetId() const { return id_; }

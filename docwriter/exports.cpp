@@ -1,0 +1,124 @@
+// The job interface, and what all jobs of the process share.
+#include "api/doc_writer.h"
+
+#include <shellapi.h>
+
+#include "api/printer_data.h"
+#include "docwriter/dialogs.h"
+#include "docwriter/output_name.h"
+#include "docwriter/ovdf/ovdf_writer.h"
+#include "docwriter/truetype/installed_fonts.h"
+#include "platform/win/text.h"
+
+// The driver holds this record, so its layout is fixed.
+struct WrtDocHandle {
+    wchar_t path[MAX_PATH];
+    OutputFormat kind;
+    std::unique_ptr<CWrtBase> writer;
+};
+static_assert(sizeof(WrtDocHandle) == 528);
+
+namespace {
+
+// Writers refer to these, so they are emptied and never replaced.
+int g_useCount = 0;
+PrinterSettings g_settings;
+InstalledFonts g_fonts;
+ImageEncoder g_encoder;
+
+std::unique_ptr<CWrtBase> MakeWriter(OutputFormat format) {
+    if (format == OutputFormat::Pdf) return nullptr;
+    return std::make_unique<CWrtKXP>(g_encoder);
+}
+
+// The arguments that a call cannot do without are its condition.
+template <class Call>
+int WithWriter(WrtDocHandle* doc, bool hasArguments, Call&& call) {
+    if (!doc || !doc->writer || !hasArguments) return WRT_NOTHING;
+    return Guarded(WRT_FAILED, [&] { return call(*doc->writer); });
+}
+
+std::unique_ptr<WrtDocHandle> StartDocument(const std::wstring& path) {
+    auto doc = std::make_unique<WrtDocHandle>();
+    doc->kind = FormatOf(path);
+    doc->writer = MakeWriter(doc->kind);
+    const int result = WithWriter(
+        doc.get(), true, [&](CWrtBase& writer) { return WcsCopy(doc->path, path) ? writer.Open(path) : WRT_FAILED; });
+    if (result == WRT_FAILED) ShowSaveFailed();
+    return result == WRT_OK ? std::move(doc) : nullptr;
+}
+
+bool IsComplete(const KXPText* text, const KXFontInfo* font) {
+    return text && text->text && (text->steps || !*text->text) && font && font->name1 && font->name2;
+}
+
+}  // namespace
+
+const LibSettings* WINAPI Lib_Initialize(HANDLE printer) {
+    if (g_useCount++ > 0) return &g_settings.forDriver;
+    return Guarded(&g_settings.forDriver, [&] {
+        g_settings = ReadPrinterSettings(printer);
+        g_encoder.LoadImageKit();
+        g_fonts = InstalledFonts::FromRegistry();
+        return &g_settings.forDriver;
+    });
+}
+
+void WINAPI Lib_Uninitialize() {
+    if (g_useCount == 0 || --g_useCount > 0) return;
+    g_fonts = {};
+    g_settings.embedding = {};
+}
+
+bool WINAPI Lib_CheckEmbed(const wchar_t* faceName) {
+    return g_settings.embedding.Embeds(faceName ? faceName : L"");
+}
+
+WrtDocHandle* WINAPI Doc_Create(const wchar_t* documentName) {
+    return Guarded<WrtDocHandle*>(nullptr, [&] {
+        const auto path = ChooseOutputPath(g_settings, documentName ? documentName : L"");
+        return path ? StartDocument(*path).release() : nullptr;
+    });
+}
+
+int WINAPI Doc_Close(WrtDocHandle* doc, BYTE keep) {
+    if (!doc || !doc->writer) return WRT_OK;
+    const std::unique_ptr<WrtDocHandle> owned(doc);
+    const int result = WithWriter(doc, true, [&](CWrtBase& writer) { return writer.Close(keep); });
+    doc->writer.reset();
+    if (!keep) return WRT_OK;
+    if (result != WRT_OK) {
+        ShowSaveFailed();
+        return WRT_FAILED;
+    }
+    if (g_settings.Has(printer_data::kOpenSaved) && IsSafeToOpen(doc->path)) {
+        ShellExecuteW(nullptr, nullptr, doc->path, nullptr, nullptr, SW_SHOWDEFAULT);
+    }
+    return WRT_OK;
+}
+
+int WINAPI Page_Create(WrtDocHandle* doc, const KXPPageInfo* page) {
+    return WithWriter(doc, page, [&](CWrtBase& writer) { return writer.PageCreate(*page); });
+}
+
+int WINAPI Page_Close(WrtDocHandle* doc) {
+    return WithWriter(doc, true, [](CWrtBase& writer) { return writer.PageClose(); });
+}
+
+int WINAPI Wrt_TextOut(WrtDocHandle* doc, const KXPText* text, const KXFontInfo* font, const KXFontFile* fontFile,
+                       const KXPPath* clip, const KXPBack* back, const KXPMix* mix) {
+    return WithWriter(doc, IsComplete(text, font),
+                      [&](CWrtBase& writer) { return writer.TextOut(*text, *font, fontFile, clip, back, mix); });
+}
+
+int WINAPI Wrt_Glyph(WrtDocHandle* doc, const KXPPath* path, const KXPPath* clip, const KXPPen* pen,
+                     const KXPBrush* brush, const KXPBitmap* mask, const POINT* brushOrigin, const KXPMix* mix) {
+    return WithWriter(doc, path,
+                      [&](CWrtBase& writer) { return writer.Glyph(*path, clip, pen, brush, mask, brushOrigin, mix); });
+}
+
+int WINAPI Wrt_Image(WrtDocHandle* doc, const KXPBitmap* image, const KXPBitmap* mask, const KXPPath* clip,
+                     const KXPBltPos* position, const KXPMix* mix) {
+    return WithWriter(doc, image && position,
+                      [&](CWrtBase& writer) { return writer.Image(*image, mask, clip, *position, mix); });
+}

@@ -1,0 +1,152 @@
+#include "docwriter/ovdf/ovdf_writer.h"
+
+#include "core/attributes.h"
+#include "docwriter/output_file.h"
+#include "docwriter/ovdf/packed_page.h"
+
+namespace {
+
+constexpr char kProducer[] = "Orvela Writer";
+
+CKXPDocFile NewDocument() {
+    CKXPDocFile document;
+    document.InitNew();
+    document.GetDoc().GetFontList()->SetFlags(KXP_FLAG_COMPRESSED);
+    document.SetInfo("Producer", BytesOf(kProducer));
+    return document;
+}
+
+void SetClip(CKXPObj& object, const KXPPath* clip) {
+    if (clip) WritePathAttr(object, "CLIP", *clip);
+}
+
+void SetMix(CKXPObj& object, const KXPMix* mix) {
+    if (mix) WriteMixAttr(object, *mix);
+}
+
+}  // namespace
+
+CWrtKXP::CWrtKXP(const ImageEncoder& encoder)
+    : encoder_(encoder),
+      document_(NewDocument()),
+      fonts_(*document_.GetDoc().GetFontList()),
+      images_(*document_.GetDoc().GetImageList(), encoder) {}
+
+int CWrtKXP::Open(const std::wstring& path) {
+    path_ = path;
+    return CanSaveTo(path) ? WRT_OK : WRT_FAILED;
+}
+
+int CWrtKXP::Close(bool keep) {
+    if (!keep) return WRT_OK;
+    PageClose();
+    fonts_.WriteFontData();
+    return SaveWhole(path_, [this](CKXStream& file) { return document_.Save(file); }) ? WRT_OK : WRT_FAILED;
+}
+
+int CWrtKXP::PageCreate(const KXPPageInfo& info) {
+    PageClose();
+    page_ = std::make_unique<OpenPage>();
+    page_->node.SetFlags(KXP_FLAG_COMPRESSED);
+    page_->node.GetPageInfo() = info;
+    return WRT_OK;
+}
+
+int CWrtKXP::PageClose() {
+    if (!page_) return WRT_OK;
+    FlushImageBands();
+    document_.GetDoc().AddChild(std::make_unique<PackedPage>(page_->node));
+    return std::exchange(page_, nullptr)->lostBands ? WRT_UNSUPPORTED : WRT_OK;
+}
+
+int CWrtKXP::TextOut(const KXPText& text, const KXFontInfo& font, const KXFontFile* fontFile, const KXPPath* clip,
+                     const KXPBack* back, const KXPMix* mix) {
+    if (page_) FlushImageBands();
+    std::optional<GlyphSource> glyphs;
+    if (fontFile && fontFile->embed) {
+        auto opened = GlyphSource::Open(font, *fontFile);
+        if (const int* refusal = std::get_if<int>(&opened)) return *refusal;
+        glyphs = std::get<GlyphSource>(std::move(opened));
+    }
+    if (!page_) return WRT_OK;
+
+    FontStore::Entry& entry = fonts_.GetOrAddFont(font);
+    if (glyphs) glyphs->AddOutlines(text.text, entry.font);
+    auto object = std::make_unique<CKXPObj>(KXP_OBJ_TEXT);
+    WritePlainAttr(*object, "FONTREF", entry.id);
+    WriteTextAttr(*object, text);
+    SetClip(*object, clip);
+    if (back) WritePlainAttr(*object, "BACK", *back);
+    SetMix(*object, mix);
+    page_->group.AddChild(std::move(object));
+    return WRT_OK;
+}
+
+int CWrtKXP::Glyph(const KXPPath& path, const KXPPath* clip, const KXPPen* pen, const KXPBrush* brush,
+                   const KXPBitmap* mask, const POINT* brushOrigin, const KXPMix* mix) {
+    if (!page_) return WRT_OK;
+    FlushImageBands();
+    auto object = std::make_unique<CKXPObj>(KXP_OBJ_PATH);
+    WritePathAttr(*object, "PATH", path);
+    if (!SetMask(*object, mask)) return WRT_UNSUPPORTED;
+    SetClip(*object, clip);
+    if (brush && !SetBrush(*object, *brush, brushOrigin)) return WRT_UNSUPPORTED;
+    if (pen) WritePlainAttr(*object, "PEN", *pen);
+    SetMix(*object, mix);
+    page_->folder.AddPath(std::move(object), path, mix);
+    return WRT_OK;
+}
+
+int CWrtKXP::Image(const KXPBitmap& image, const KXPBitmap* mask, const KXPPath* clip, const KXPBltPos& position,
+                   const KXPMix* mix) {
+    if (!page_) return WRT_OK;
+    // Asked now, because a band is encoded only after its call has been answered.
+    if (!encoder_.CanEncode(image) || (mask && !encoder_.CanEncode(*mask))) return WRT_UNSUPPORTED;
+    if (IsBand(image, mask, clip, mix) && page_->bands.Offer(image, position, [this] { FlushImageBands(); })) {
+        return WRT_OK;
+    }
+    FlushImageBands();
+    auto object = std::make_unique<CKXPObj>(KXP_OBJ_IMAGEREF);
+    if (!SetImage(*object, image, mask)) return WRT_UNSUPPORTED;
+    SetClip(*object, clip);
+    WritePlainAttr(*object, "BLTPOS", position);
+    SetMix(*object, mix);
+    page_->folder.AddImage(std::move(object), image, mix);
+    return WRT_OK;
+}
+
+bool CWrtKXP::SetImage(CKXPObj& object, const KXPBitmap& image, const KXPBitmap* mask) {
+    const auto id = images_.AddImage(image);
+    if (id) WritePlainAttr(object, "IMGREF", *id);
+    return id && SetMask(object, mask);
+}
+
+bool CWrtKXP::SetMask(CKXPObj& object, const KXPBitmap* mask) {
+    if (!mask) return true;
+    const auto id = images_.AddMask(*mask);
+    if (id) WritePlainAttr(object, "MASKREF", *id);
+    return id.has_value();
+}
+
+bool CWrtKXP::SetBrush(CKXPObj& object, const KXPBrush& brush, const POINT* origin) {
+    if (origin) WritePlainAttr(object, "BRPOS", *origin);
+    if (brush.kind == KXP_BRUSH_SOLID) WriteBrushAttr(object, {brush.kind, brush.colour});
+    if (brush.kind != KXP_BRUSH_PATTERN) return true;
+    const auto id = brush.pattern ? images_.AddImage(*brush.pattern) : std::nullopt;
+    if (id) WriteBrushAttr(object, {brush.kind, *id});
+    return id.has_value();
+}
+
+// Never throws: the call that happens to end a run of bands is not to fail for them.
+void CWrtKXP::FlushImageBands() {
+    page_->lostBands |= !Guarded(false, [this] {
+        const auto composed = page_->bands.ComposeBands();
+        if (!composed) return true;
+        auto object = std::make_unique<CKXPObj>(KXP_OBJ_IMAGEREF);
+        if (!SetImage(*object, *composed->image, composed->mask.get())) return false;
+        WriteMaskPosAttr(*object, {.stretch = composed->box});
+        WritePlainAttr(*object, "BLTPOS", composed->box);
+        page_->group.AddChild(std::move(object));
+        return true;
+    });
+}

@@ -1,0 +1,18 @@
+// The vertical forms of a face's glyphs: the feature "vert" of its "GSUB" table.
+#pragma once
+
+#include "docwriter/truetype/directory.h"
+
+class VerticalForms {
+public:
+    // A face whose table is absent or damaged has no vertical forms.
+    explicit VerticalForms(const KXTtfFace& face);
+
+    // 0 when the glyph has no vertical form, or the table is damaged where that would stand.
+    uint16_t Substitute(uint16_t glyph) const;
+
+private:
+    void AddLookup(Bytes lookup);
+
+    std::vector<Bytes> substitutions_;  // in the order in which they are tried
+};

@@ -1,0 +1,9 @@
+// The outlines of a face's glyphs, in font units.
+#pragma once
+
+#include "core/font.h"
+#include "docwriter/truetype/directory.h"
+
+// A composite glyph is its components one after the other. Throws Malformed for damaged data, for a face without
+// TrueType outlines, and for a glyph that is nested too deeply or has more points than a document can store.
+KXTtfOutline TtfGetGlyphOutline(const KXTtfFace& face, uint16_t glyph);

@@ -1,0 +1,30 @@
+// Pictures, pages and documents that many tests and benchmarks print.
+#pragma once
+
+#include <functional>
+
+#include "tests/support/print_job.h"
+
+// At 24 bits per pixel; y counts from the top.
+OwnedBitmap PaintedBitmap(int width, int height, const std::function<COLORREF(int x, int y)>& colourAt);
+// At one bit per pixel: black, and set, where the function says so, and white elsewhere.
+OwnedBitmap BlackAndWhiteBitmap(int width, int height, const std::function<bool(int x, int y)>& isBlack);
+// Smooth shades with grain, which are stored as JPEG.
+OwnedBitmap Photograph(int width, int height, uint32_t seed = 1);
+
+// A text page is an A4 page of 50 lines of 80 characters, with its font embedded. Page and line count from 0.
+constexpr int kTextPageLines = 50;
+std::wstring TextPageLine(int page, int line);
+std::vector<TestRun> TextPageRuns(int page);
+void PrintTextDocument(const std::wstring& path, int pages);
+
+// Adds an A4 page with every kind of object, each in a cell of its own.
+void PrintEveryKindPage(PrintJob& job);
+
+// Places on that page, each at least 20 page units from any edge, and the colours that they must show.
+struct ColourProbe {
+    const char* what;
+    POINT at;
+    COLORREF colour;
+};
+std::vector<ColourProbe> EveryKindProbes();
