@@ -7,6 +7,7 @@
 #include "docwriter/dialogs.h"
 #include "docwriter/output_name.h"
 #include "docwriter/ovdf/ovdf_writer.h"
+#include "docwriter/pdf/pdf_writer.h"
 #include "docwriter/truetype/installed_fonts.h"
 #include "platform/win/text.h"
 
@@ -27,7 +28,7 @@ InstalledFonts g_fonts;
 ImageEncoder g_encoder;
 
 std::unique_ptr<CWrtBase> MakeWriter(OutputFormat format) {
-    if (format == OutputFormat::Pdf) return nullptr;
+    if (format == OutputFormat::Pdf) return std::make_unique<CWrtPDF>(g_encoder, g_fonts);
     return std::make_unique<CWrtKXP>(g_encoder);
 }
 

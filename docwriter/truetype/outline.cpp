@@ -137,6 +137,7 @@ public:
           longLocations_(TtfCursor(face.Table(TtfTag("head")), kIndexToLocFormatOffset).U16() != 0) {}
 
     KXTtfOutline Read(uint16_t glyph, int depth = 0) {
+        visited_.push_back(glyph);
         const uint32_t offset = LocationOf(glyph);
         if (offset == LocationOf(glyph + 1)) return {};
         TtfCursor in(glyphs_, offset);
@@ -145,6 +146,8 @@ public:
         if (contours == 0) return {};
         return contours > 0 ? ReadSimpleGlyph(in, contours) : ReadComposite(in, depth);
     }
+
+    const std::vector<uint16_t>& Visited() const { return visited_; }
 
 private:
     uint32_t LocationOf(size_t glyph) const {
@@ -171,10 +174,17 @@ private:
     Bytes glyphs_;
     bool longLocations_;
     int components_ = 0;
+    std::vector<uint16_t> visited_;
 };
 
 }  // namespace
 
 KXTtfOutline TtfGetGlyphOutline(const KXTtfFace& face, uint16_t glyph) {
     return OutlineReader(face).Read(glyph);
+}
+
+std::vector<uint16_t> TtfGetGlyphParts(const KXTtfFace& face, uint16_t glyph) {
+    OutlineReader reader(face);
+    reader.Read(glyph);
+    return reader.Visited();
 }

@@ -7,3 +7,6 @@
 // A composite glyph is its components one after the other. Throws Malformed for damaged data, for a face without
 // TrueType outlines, and for a glyph that is nested too deeply or has more points than a document can store.
 KXTtfOutline TtfGetGlyphOutline(const KXTtfFace& face, uint16_t glyph);
+
+// The glyph itself and its components at every depth. Throws as TtfGetGlyphOutline.
+std::vector<uint16_t> TtfGetGlyphParts(const KXTtfFace& face, uint16_t glyph);

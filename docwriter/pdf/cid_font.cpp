@@ -1,0 +1,102 @@
+#include "docwriter/pdf/cid_font.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+using CharacterOfCid = std::map<uint16_t, wchar_t>;
+
+constexpr char kEncoding[] = "Identity-H";
+
+constexpr char kToUnicodeHead[] =
+    "/CIDInit /ProcSet findresource begin\n"
+    "12 dict begin\n"
+    "begincmap\n"
+    "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+    "/CMapName /Adobe-Identity-UCS def\n"
+    "/CMapType 2 def\n"
+    "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+constexpr char kToUnicodeTail[] = "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+constexpr size_t kMaxSectionSize = 100;
+
+std::string ToUnicodeMap(const CharacterOfCid& characters) {
+    std::string map = kToUnicodeHead;
+    auto next = characters.begin();
+    for (size_t left = characters.size(); left > 0;) {
+        const size_t count = std::min(left, kMaxSectionSize);
+        map += std::to_string(count) + " beginbfchar\n";
+        for (size_t i = 0; i < count; ++i, ++next) {
+            char line[sizeof "<0000> <0000>\n"];
+            std::snprintf(line, sizeof line, "<%04X> <%04X>\n", next->first, next->second);
+            map += line;
+        }
+        map += "endbfchar\n";
+        left -= count;
+    }
+    return map + kToUnicodeTail;
+}
+
+ByteBuffer GlyphMap(HPDF_FontDef face, const CharacterOfCid& characters) {
+    ByteBuffer map;
+    for (const auto& [cid, character] : characters) {
+        const uint16_t glyph = HPDF_TTFontDef_GetGlyphid(face, character);
+        map.resize(2 * cid);
+        map.insert(map.end(), {HIBYTE(glyph), LOBYTE(glyph)});
+    }
+    return map;
+}
+
+// A list of widths for each stretch of consecutive CIDs.
+void SetWidths(const PdfDocument& doc, HPDF_Font font, HPDF_FontDef face, const CharacterOfCid& characters) {
+    const HPDF_Array all = doc.Checked(HPDF_Array_New(font->mmgr));
+    HPDF_Dict_Add(font, "W", all);
+    HPDF_Array stretch = nullptr;
+    for (const auto& [cid, character] : characters) {
+        if (!characters.contains(cid - 1)) {
+            HPDF_Array_AddNumber(all, cid);
+            stretch = doc.Checked(HPDF_Array_New(font->mmgr));
+            HPDF_Array_Add(all, stretch);
+        }
+        doc.Check();
+        HPDF_Array_AddNumber(stretch, HPDF_TTFontDef_GetGidWidth(face, HPDF_TTFontDef_GetGlyphid(face, character)));
+    }
+}
+
+void ReplaceContents(HPDF_Dict object, Bytes contents) {
+    HPDF_MemStream_FreeData(object->stream);
+    HPDF_Stream_Write(object->stream, contents.data(), contents.size());
+}
+
+}  // namespace
+
+HPDF_Font NewCidFont(const PdfDocument& doc, HPDF_FontDef face) {
+    const HPDF_Encoder encoder = doc.Checked(HPDF_GetEncoder(doc.get(), kEncoding));
+    // The library lists a glyph and a width for every CID that the encoder has. That is slow, bloats the file and for
+    // many faces overflows its arrays, so for the moment the encoder has only CID 1.
+    const auto attr = static_cast<HPDF_CMapEncoderAttr>(encoder->attr);
+    const auto sparse = std::make_unique<HPDF_CMapEncoderAttr_Rec>(*attr);
+    std::memset(sparse->cid_map, 0, sizeof sparse->cid_map);
+    sparse->cid_map[1][0] = 1;
+    encoder->attr = sparse.get();
+    const HPDF_Font font = HPDF_Type0Font_New(doc.get()->mmgr, face, encoder, doc.get()->xref);
+    encoder->attr = attr;
+    doc.Checked(font)->filter = HPDF_STREAM_FILTER_FLATE_DECODE;  // of the streams that belong to it
+    return font;
+}
+
+void FinishCidFont(const PdfDocument& doc, HPDF_Font font, const CharacterOfCid& characterOfCid) {
+    const auto& attr = *static_cast<HPDF_FontAttr>(font->attr);
+    SetWidths(doc, attr.descendant_font, attr.fontdef, characterOfCid);
+    if (attr.map_stream) ReplaceContents(attr.map_stream, GlyphMap(attr.fontdef, characterOfCid));
+
+    // Every reader knows the encoding by its name, while some misread the copy that the library embeds. That object
+    // gets the way back to Unicode instead.
+    HPDF_Dict_AddName(font, "Encoding", kEncoding);
+    for (const char* key : {"Type", "CMapName", "CIDSystemInfo", "WMode"}) {
+        HPDF_Dict_RemoveElement(attr.cmap_stream, key);
+    }
+    ReplaceContents(attr.cmap_stream, BytesOfText(ToUnicodeMap(characterOfCid)));
+    HPDF_Dict_Add(font, "ToUnicode", attr.cmap_stream);
+    doc.Check();
+}

@@ -1,0 +1,59 @@
+// A document of the PDF library, and the errors of the PDF writer.
+#pragma once
+
+#include <hpdf.h>
+
+#include <stdexcept>
+
+#include "api/doc_writer.h"
+#include "core/bytes.h"
+#include "core/stream.h"
+#include "platform/win/scope.h"
+
+// A request that was not stored.
+class PdfError : public std::runtime_error {
+public:
+    PdfError(int result, const char* why) : std::runtime_error(why), result_(result) {}
+
+    int Result() const { return result_; }  // WRT_*
+
+private:
+    int result_;
+};
+
+class PdfDocument : Pinned {
+public:
+    // Throws PdfError.
+    PdfDocument();
+
+    HPDF_Doc get() const { return doc_.get(); }
+
+    // An error that stays set in the library makes it refuse everything, even saving. This clears it, and throws it
+    // as a PdfError with that result.
+    void Check(int result = WRT_UNSUPPORTED) const;
+
+    // What a library call gave, unless it failed.
+    template <class Object>
+    Object* Checked(Object* object, int result = WRT_UNSUPPORTED) const {
+        Check(result);
+        if (!object) throw PdfError(result, "the PDF library gave no object");
+        return object;
+    }
+
+    // An object with the contents, to be compressed when it is saved.
+    HPDF_Dict NewStream(Bytes contents) const;
+
+    // Compresses a finished stream object now. The library would keep it as it is until the end of the job, and a
+    // few dozen scanned pages would use up the memory.
+    void Compress(HPDF_Dict object) const;
+
+    // Throws PdfError or WriteFailed.
+    void Save(CKXStream& file) const;
+
+private:
+    Unique<HPDF_Doc, HPDF_Free> doc_;
+};
+
+inline Bytes BytesOfText(std::string_view text) {
+    return BytesAt(text.data(), text.size());
+}

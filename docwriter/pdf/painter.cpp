@@ -1,0 +1,91 @@
+#include "docwriter/pdf/painter.h"
+
+#include <algorithm>
+
+#include "core/path.h"
+
+namespace {
+
+// Where the first tile that reaches the page begins, when the tiles start at the origin.
+LONG FirstTile(LONG origin, int tileSide) {
+    return origin < 0 ? origin % tileSide : origin;
+}
+
+}  // namespace
+
+void PdfPainter::DrawPath(const KXPPath& path, const KXPPath* clip, const KXPPen* pen, const KXPBrush* brush,
+                          RasterOp op) {
+    const bool isSolid = IsBrushOfKind(brush, KXP_BRUSH_SOLID);
+    const bool isPatterned = IsBrushOfKind(brush, KXP_BRUSH_PATTERN);
+    if (!isSolid && !isPatterned && !pen) return;
+
+    const PdfPage::SavedState saved(page_);
+    page_.Clip(clip);
+    page_.SetBlendMode(op.Blend());
+    if (isPatterned) {
+        const OwnedBitmap tile = PdfTilePattern(*brush->pattern);
+        Tile(InkImage(*tile, nullptr, op), *tile, path);
+    }
+    if (isSolid) page_.SetFillColour(op.InkFor(brush->colour));
+    if (pen) {
+        page_.SetLine(op.InkFor(pen->colour), page_.DistanceOf(pen->width * KXP_PEN_SCALE, 0).x);
+        HPDF_Page_SetLineCap(page_.get(), HPDF_ROUND_END);  // a figure of one point is a dot
+        page_.PdfBuildPath(path);
+        isSolid ? HPDF_Page_FillStroke(page_.get()) : HPDF_Page_Stroke(page_.get());
+    } else if (isSolid) {
+        page_.Fill(path);
+    }
+}
+
+void PdfPainter::DrawImage(const KXPBitmap& image, const KXPBitmap* mask, const KXPPath* clip,
+                           const KXPBltPos& position, RasterOp op) {
+    const HPDF_Image object = InkImage(image, mask, op);
+    const PdfPage::SavedState saved(page_);
+    page_.Clip(clip);
+    page_.SetBlendMode(op.Blend());
+    Place(object, image, position);
+}
+
+void PdfPainter::PaintThrough(COLORREF colour, const KXPBitmap& mask, const KXPBltPos& position) {
+    const HPDF_Image stencil = pictures_.EncodePdfMask(mask);
+    const PdfPage::SavedState saved(page_);
+    page_.SetFillColour(colour);
+    Place(stencil, mask, position);
+}
+
+void PdfPainter::PaintThrough(COLORREF colour, const KXPBitmap& pattern, const KXPPath& path) {
+    const OwnedBitmap tile = PdfTilePattern(pattern);
+    const HPDF_Image stencil = pictures_.EncodePdfMask(*tile);
+    const PdfPage::SavedState saved(page_);
+    page_.SetFillColour(colour);
+    Tile(stencil, *tile, path);
+}
+
+HPDF_Image PdfPainter::InkImage(const KXPBitmap& image, const KXPBitmap* mask, RasterOp op) {
+    return op.ChangesInk() ? pictures_.EncodePdfImage(*op.InkFor(image), mask) : pictures_.EncodePdfImage(image, mask);
+}
+
+// Leaves the page clipped.
+void PdfPainter::Place(HPDF_Image image, const KXPBitmap& bitmap, const KXPBltPos& position) {
+    if (IsCropped(bitmap, position)) page_.Clip(position.dst);
+    page_.PdfDrawImageAt(image, ExtentOf(bitmap, position));
+}
+
+// Fills the path from the top left corner of its box, as far as it is on the page.
+void PdfPainter::Tile(HPDF_Image image, const KXPBitmap& tile, const KXPPath& path) {
+    const auto box = PathBounds(path);
+    if (!box) return;
+    const auto [left, right] = std::minmax(box->left, box->right);
+    const auto [top, bottom] = std::minmax(box->top, box->bottom);
+    const RECT page = page_.Bounds();
+
+    const PdfPage::SavedState saved(page_);
+    page_.Clip(&path);
+    Extent place{.width = static_cast<double>(tile.width), .height = static_cast<double>(tile.height)};
+    for (place.top = FirstTile(top, tile.height); place.top < std::min(bottom, page.bottom); place.top += tile.height) {
+        for (place.left = FirstTile(left, tile.width); place.left < std::min(right, page.right);
+             place.left += tile.width) {
+            page_.PdfDrawImageAt(image, place);
+        }
+    }
+}

@@ -1,0 +1,37 @@
+// Drawing paths and images on a PDF page.
+#pragma once
+
+#include "docwriter/pdf/page.h"
+#include "docwriter/pdf/pictures.h"
+#include "docwriter/pdf/raster_op.h"
+
+// Bitmaps have passed PdfPictures::Require, and the rectangles of a position are not empty. The operations throw
+// PdfError before they draw. They keep to the clip that the page has.
+class PdfPainter {
+public:
+    PdfPainter(PdfPage& page, PdfPictures& pictures) : page_(page), pictures_(pictures) {}
+
+    PdfPage& Page() const { return page_; }
+
+    void DrawPath(const KXPPath& path, const KXPPath* clip, const KXPPen* pen, const KXPBrush* brush, RasterOp op = {});
+
+    // The mask is stretched over all of the image.
+    void DrawImage(const KXPBitmap& image, const KXPBitmap* mask, const KXPPath* clip, const KXPBltPos& position,
+                   RasterOp op = {});
+
+    // These paint the colour where the mask shows: a mask in its position, or one that repeats inside a path.
+    void PaintThrough(COLORREF colour, const KXPBitmap& mask, const KXPBltPos& position);
+    void PaintThrough(COLORREF colour, const KXPBitmap& pattern, const KXPPath& path);
+
+private:
+    HPDF_Image InkImage(const KXPBitmap& image, const KXPBitmap* mask, RasterOp op);
+    void Place(HPDF_Image image, const KXPBitmap& bitmap, const KXPBltPos& position);
+    void Tile(HPDF_Image image, const KXPBitmap& tile, const KXPPath& path);
+
+    PdfPage& page_;
+    PdfPictures& pictures_;
+};
+
+inline bool IsBrushOfKind(const KXPBrush* brush, uint16_t kind) {
+    return brush && brush->kind == kind;
+}

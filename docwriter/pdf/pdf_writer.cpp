@@ -1,0 +1,171 @@
+#include "docwriter/pdf/pdf_writer.h"
+
+#include "docwriter/band_accumulator.h"
+#include "docwriter/output_file.h"
+#include "docwriter/pdf/mask_merge.h"
+#include "docwriter/pdf/text.h"
+
+namespace {
+
+constexpr KXPPageInfo kBlankA4 = {.width = 595, .height = 842, .dpiX = 72, .dpiY = 72};
+
+template <class Body>
+int ResultOf(Body&& body) try {
+    body();
+    return WRT_OK;
+} catch (const PdfError& error) {
+    return error.Result();
+}
+
+bool IsFlat(const RECT& box) {
+    return box.left == box.right || box.top == box.bottom;
+}
+
+bool HasColourKey(const KXPMix* mix) {
+    return mix && (mix->flags & KXP_MIX_TRANSPARENT);
+}
+
+}  // namespace
+
+struct CWrtPDF::OpenDocument {
+    OpenDocument(const ImageEncoder& encoder, const InstalledFonts& installed)
+        : pictures(doc, encoder), fonts(doc, installed) {}
+
+    PdfDocument doc;
+    PdfPictures pictures;
+    PdfFonts fonts;
+};
+
+// Either bands or the steps of a merge are held back, never both, so that everything is drawn in its order.
+struct CWrtPDF::OpenPage {
+    OpenPage(OpenDocument& document, const KXPPageInfo& info)
+        : page(document.doc, info), painter(page, document.pictures), merge(painter) {}
+
+    void PdfFlushBands() {
+        if (const auto composed = bands.ComposeBands()) {
+            painter.DrawImage(*composed->image, composed->mask.get(), nullptr, composed->box);
+        }
+    }
+
+    void Flush() {
+        PdfFlushBands();
+        merge.Flush();
+    }
+
+    PdfPage page;
+    PdfPainter painter;
+    PdfMaskMerge merge;
+    BandAccumulator bands;
+};
+
+CWrtPDF::CWrtPDF(const ImageEncoder& encoder, const InstalledFonts& fonts)
+    : encoder_(encoder), installedFonts_(fonts) {}
+
+CWrtPDF::~CWrtPDF() = default;
+
+// However the body ends, it leaves no error in the library.
+template <class Body>
+int CWrtPDF::OnPage(Body&& body) {
+    if (!page_) return WRT_OK;
+    const ScopeExit clearError([&] { HPDF_ResetError(document_->doc.get()); });
+    return ResultOf([&] {
+        body(*page_);
+        document_->doc.Check();
+    });
+}
+
+int CWrtPDF::Open(const std::wstring& path) {
+    if (!CanSaveTo(path)) return WRT_FAILED;
+    path_ = path;
+    return ResultOf([&] { document_ = std::make_unique<OpenDocument>(encoder_, installedFonts_); });
+}
+
+int CWrtPDF::Close(bool keep) {
+    const ScopeExit release([&] {
+        page_.reset();
+        document_.reset();
+    });
+    if (!document_ || !keep) return WRT_OK;
+
+    // No reader opens a document without pages.
+    if (!HPDF_GetCurrentPage(document_->doc.get())) PageCreate(kBlankA4);
+    // A last picture that fails must not cost the job.
+    Guarded(WRT_FAILED, [&] { return PageClose(); });
+    const bool saved = SaveWhole(path_, [&](CKXStream& file) {
+        document_->fonts.Finish();
+        document_->doc.Save(file);
+        return true;
+    });
+    return saved ? WRT_OK : WRT_FAILED;
+}
+
+int CWrtPDF::PageCreate(const KXPPageInfo& info) {
+    if (!document_) return WRT_NOTHING;
+    if (page_) return WRT_OK;
+    return ResultOf([&] { page_ = std::make_unique<OpenPage>(*document_, info); });
+}
+
+int CWrtPDF::PageClose() {
+    const ScopeExit forget([&] { page_.reset(); });
+    return OnPage([](OpenPage& open) {
+        open.Flush();
+        open.page.Finish();
+    });
+}
+
+int CWrtPDF::TextOut(const KXPText& text, const KXFontInfo& font, const KXFontFile* fontFile, const KXPPath* clip,
+                     const KXPBack*, const KXPMix* mix) {
+    return OnPage([&](OpenPage& open) {
+        open.Flush();
+        if (text.flags & KXP_TEXT_VERTICAL) throw PdfError(WRT_UNSUPPORTED, "the text is vertical");
+        PdfFontEntry& face = document_->fonts.Find(font.name2, fontFile && fontFile->embed);
+        DrawPdfText(open.page, face, text, font, clip, mix);
+    });
+}
+
+int CWrtPDF::Glyph(const KXPPath& path, const KXPPath* clip, const KXPPen* pen, const KXPBrush* brush,
+                   const KXPBitmap* mask, const POINT*, const KXPMix* mix) {
+    return OnPage([&](OpenPage& open) {
+        if (!PathBounds(path)) return;
+        const bool isSolid = IsBrushOfKind(brush, KXP_BRUSH_SOLID);
+        const bool isPatterned = IsBrushOfKind(brush, KXP_BRUSH_PATTERN);
+        if (isPatterned) document_->pictures.Require(brush->pattern ? *brush->pattern : KXPBitmap{});
+
+        open.PdfFlushBands();
+        const bool isStep = !pen && !mask;
+        if (isStep && isSolid && HasRop(mix, KXP_ROP_PATINVERT)) {
+            open.merge.Xor(PdfPendingOp::OfPath(path, clip, *brush));
+        } else if (isStep && (isSolid || isPatterned) && HasRop(mix, KXP_ROP_MASKPAT)) {
+            open.merge.And(PdfPendingOp::OfPath(path, clip, *brush));
+        } else {
+            open.merge.Flush();
+            open.painter.DrawPath(path, clip, pen, brush, RasterOp::OfPath(mix));
+        }
+    });
+}
+
+int CWrtPDF::Image(const KXPBitmap& image, const KXPBitmap* mask, const KXPPath* clip, const KXPBltPos& position,
+                   const KXPMix* mix) {
+    return OnPage([&](OpenPage& open) {
+        document_->pictures.Require(image);
+        if (mask && (!IsWellFormed(*mask) || mask->bitsPerPixel != 1)) throw PdfError(WRT_UNSUPPORTED, "a bad mask");
+        if (IsFlat(position.src)) throw PdfError(WRT_UNSUPPORTED, "the image has no source");
+        if (IsFlat(position.dst)) return;
+
+        if (IsBand(image, mask, clip, mix)) {
+            open.merge.Flush();
+            if (open.bands.Offer(image, position, [&] { open.PdfFlushBands(); })) return;
+        }
+        open.PdfFlushBands();
+        if (!mask && HasRop(mix, KXP_ROP_SRCINVERT))
+            return open.merge.Xor(PdfPendingOp::OfImage(image, clip, position));
+        if (!mask && HasRop(mix, KXP_ROP_SRCAND)) return open.merge.And(PdfPendingOp::OfImage(image, clip, position));
+
+        open.merge.Flush();
+        if (!mask && HasColourKey(mix)) {
+            open.painter.DrawImage(image, MaskOutColour(image, mix->transparent).get(), clip, position);
+        } else {
+            open.painter.DrawImage(image, mask, clip, position, RasterOp::OfImage(mix));
+        }
+    });
+}

@@ -1,0 +1,222 @@
+#include "docwriter/pdf/text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr int32_t kFixedOne = 0x10000;
+constexpr int32_t kIdentity[] = {kFixedOne, 0, 0, kFixedOne};
+constexpr int kDefaultSlant = 200;  // tenths of a degree
+
+constexpr double kMinFontSize = 1;
+constexpr size_t kMaxRunLength = 1000;  // well within what a PDF string may hold
+
+// In points: a run that is this near its length needs no spacing, and this near the last spacing is not a new one.
+constexpr double kLengthTolerance = 0.1;
+constexpr double kSpacingTolerance = 0.01;
+
+// In ems.
+constexpr double kPlaceTolerance = 0.03;
+constexpr double kBoldStroke = 0.03;
+constexpr double kRuleThickness = 0.06;
+constexpr double kUnderlineHeight = -0.12;
+constexpr double kStrikeOutHeight = 0.28;
+
+double LengthOf(PdfVector vector) {
+    return std::sqrt(vector.x * vector.x + vector.y * vector.y);
+}
+
+// The sides of the em square on the page.
+struct EmSquare {
+    PdfVector along;
+    PdfVector up;
+    bool isUpright;
+};
+
+EmSquare EmSquareOf(const PdfPage& page, const KXFontInfo& font, const KXPMix* mix) {
+    const int32_t* m = mix && (mix->flags & KXP_MIX_XFORM) ? mix->xform : kIdentity;
+    if (font.emSize == 0 || int64_t{m[0]} * m[3] == int64_t{m[1]} * m[2]) {
+        throw PdfError(WRT_UNSUPPORTED, "the text has no size");
+    }
+    const double scale = static_cast<double>(font.emSize) / kFixedOne;
+    return {.along = page.DistanceOf(m[0], m[1]) * scale,
+            .up = page.DistanceOf(m[2], m[3]) * -scale,
+            .isUpright = m[0] > 0 && m[3] > 0 && m[1] == 0 && m[2] == 0};
+}
+
+PdfVector SlantedUp(const EmSquare& em, const KXFontInfo& font) {
+    const int tenths = font.italicAngle ? static_cast<int16_t>(font.italicAngle) : kDefaultSlant;
+    return em.up + em.along * (std::tan(tenths * std::numbers::pi / 1800) * LengthOf(em.up) / LengthOf(em.along));
+}
+
+struct Character {
+    const PdfGlyph* glyph;
+    PdfVector pen;
+    bool isBlank;
+};
+
+using Run = std::span<const Character>;
+
+std::vector<Character> CharactersOf(const PdfPage& page, PdfFontEntry& face, const KXPText& text) {
+    const std::wstring_view string = text.text;
+    std::vector<Character> characters;
+    characters.reserve(string.size());
+    int64_t x = text.x;
+    int64_t y = text.y;
+    for (size_t i = 0; i < string.size(); ++i) {
+        x += text.steps[i].dx;
+        y += text.steps[i].dy;
+        characters.push_back({&face.GlyphOf(string[i]), page.PlaceOf(x, y), string[i] <= L' '});
+    }
+    return characters;
+}
+
+// The first word with the blanks after it, as far as it is in one font.
+Run PdfNextRun(Run rest) {
+    const size_t limit = std::min(rest.size(), kMaxRunLength);
+    size_t length = 1;
+    while (length < limit && rest[length].glyph->font == rest[0].glyph->font &&
+           (rest[length].isBlank || !rest[length - 1].isBlank)) {
+        ++length;
+    }
+    return rest.first(length);
+}
+
+// Writes the text objects of one call. The font size is the em's height on the page, as far as the library allows,
+// and the text matrix does the rest; so no number depends on the units in which the driver counts the em.
+class Typesetter {
+public:
+    Typesetter(const PdfPage& page, PdfVector along, PdfVector up, double emHeight)
+        : page_(page.get()),
+          size_(std::clamp<double>(emHeight, kMinFontSize, HPDF_MAX_FONTSIZE)),
+          along_(along * (1 / size_)),
+          up_(up * (1 / size_)),
+          placeTolerance_(std::max(kPlaceTolerance * LengthOf(along), page.DistanceOf(1, 0).x)) {}
+
+    // For upright text: one string, spaced out so that it spans its pens.
+    void WriteRun(Run run) {
+        const double spacing = SpacingFor(run);
+        if (!LandsOnPens(run, spacing)) return WriteEach(run);
+        HPDF_Page_BeginText(page_);
+        if (spacing != spacing_) HPDF_Page_SetCharSpace(page_, spacing);
+        spacing_ = spacing;
+        Show(run, true);
+        HPDF_Page_EndText(page_);
+    }
+
+    void WriteEach(Run run) {
+        HPDF_Page_BeginText(page_);
+        for (size_t i = 0; i < run.size(); ++i) {
+            Show(run.subspan(i, 1), i == 0);
+        }
+        HPDF_Page_EndText(page_);
+    }
+
+private:
+    // Before the text matrix, like the spacing.
+    double AdvanceOf(const Character& character) const { return character.glyph->width * size_ / 1000; }
+
+    double SpacingFor(Run run) const {
+        if (run.size() == 1) return spacing_;
+        double excess = (run.back().pen.x - run.front().pen.x) / along_.x;
+        for (const Character& character : run.first(run.size() - 1)) {
+            excess -= AdvanceOf(character);
+        }
+        if (std::abs(excess) <= kLengthTolerance) return 0;
+        const double spacing = excess / (run.size() - 1);
+        return std::abs(spacing - spacing_) > kSpacingTolerance ? spacing : spacing_;
+    }
+
+    // Even spacing cannot follow kerning, tabulated digits or steps off the baseline.
+    bool LandsOnPens(Run run, double spacing) const {
+        if (spacing < HPDF_MIN_CHARSPACE || spacing > HPDF_MAX_CHARSPACE) return false;
+        PdfVector place = run.front().pen;
+        for (const Character& character : run) {
+            const bool isOff = std::abs(character.pen.x - place.x) > placeTolerance_ || character.pen.y != place.y;
+            if (isOff && !character.isBlank) return false;
+            place.x += (AdvanceOf(character) + spacing) * along_.x;
+        }
+        return true;
+    }
+
+    void Show(Run run, bool startsObject) {
+        PdfSetFont(run.front().glyph->font);
+        PdfSetTextMatrix(run.front().pen, startsObject);
+        codes_.clear();
+        for (const Character& character : run) {
+            if (character.glyph->isCid) codes_ += static_cast<char>(HIBYTE(character.glyph->code));
+            codes_ += static_cast<char>(LOBYTE(character.glyph->code));
+        }
+        // The library's own operation ends a string at a zero byte, and leaves out one that has no width.
+        const HPDF_Stream contents = static_cast<HPDF_PageAttr>(page_->attr)->stream;
+        HPDF_Stream_WriteEscapeText2(contents, codes_.data(), codes_.size());
+        HPDF_Stream_WriteStr(contents, " Tj\n");
+    }
+
+    void PdfSetFont(HPDF_Font font) {
+        if (font != font_) HPDF_Page_SetFontAndSize(page_, font, size_);
+        font_ = font;
+    }
+
+    void PdfSetTextMatrix(PdfVector pen, bool startsObject) {
+        // A text object starts with the unit matrix at the page's corner, so most text needs only a move.
+        const auto isUnit = [](double a, double b) { return static_cast<float>(a) == 1 && b == 0; };
+        if (startsObject && isUnit(along_.x, along_.y) && isUnit(up_.y, up_.x)) {
+            HPDF_Page_MoveTextPos(page_, pen.x, pen.y);
+        } else {
+            HPDF_Page_SetTextMatrix(page_, along_.x, along_.y, up_.x, up_.y, pen.x, pen.y);
+        }
+    }
+
+    HPDF_Page page_;
+    double size_;
+    PdfVector along_;
+    PdfVector up_;
+    double placeTolerance_;
+    HPDF_Font font_ = nullptr;
+    double spacing_ = 0;
+    std::string codes_;
+};
+
+// An underline or a strike-out, so many ems above the baseline.
+void DrawRule(PdfPage& page, Run run, const EmSquare& em, COLORREF colour, double height) {
+    const PdfVector from = run.front().pen + em.up * height;
+    const PdfVector to = run.back().pen + em.along * (run.back().glyph->width / 1000.0) + em.up * height;
+    page.SetLine(colour, kRuleThickness * LengthOf(em.up));
+    HPDF_Page_MoveTo(page.get(), from.x, from.y);
+    HPDF_Page_LineTo(page.get(), to.x, to.y);
+    HPDF_Page_Stroke(page.get());
+}
+
+}  // namespace
+
+void DrawPdfText(PdfPage& page, PdfFontEntry& face, const KXPText& text, const KXFontInfo& font, const KXPPath* clip,
+                 const KXPMix* mix) {
+    const EmSquare em = EmSquareOf(page, font, mix);
+    const std::vector<Character> characters = CharactersOf(page, face, text);
+    if (characters.empty()) return;
+
+    const PdfPage::SavedState saved(page);
+    page.Clip(clip);
+    page.SetFillColour(text.colour);
+    if (text.flags & KXP_TEXT_BOLD) {
+        page.SetLine(text.colour, kBoldStroke * LengthOf(em.along));
+        HPDF_Page_SetTextRenderingMode(page.get(), HPDF_FILL_THEN_STROKE);
+    }
+
+    Typesetter typesetter(page, em.along, text.flags & KXP_TEXT_ITALIC ? SlantedUp(em, font) : em.up, LengthOf(em.up));
+    if (em.isUpright) {
+        for (Run rest = characters; !rest.empty();) {
+            const Run run = PdfNextRun(rest);
+            typesetter.WriteRun(run);
+            rest = rest.subspan(run.size());
+        }
+    } else {
+        typesetter.WriteEach(characters);
+    }
+
+    if (text.flags & KXP_TEXT_UNDERLINE) DrawRule(page, characters, em, text.colour, kUnderlineHeight);
+    if (text.flags & KXP_TEXT_STRIKEOUT) DrawRule(page, characters, em, text.colour, kStrikeOutHeight);
+}
