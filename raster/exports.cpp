@@ -107,7 +107,8 @@ int WINAPI RipSurfaceEnable(RipContext* context, const KXPPageInfo* page, int, H
     return WithContext(context, [&] {
         context->hdc = nullptr;
         if (!hdc || !page || page->dpiX == 0 || page->dpiY == 0 || zoom <= 0) return;
-        const Surface surface{hdc, DeviceScale(zoom, page->dpiX), DeviceScale(zoom, page->dpiY)};
+        const Surface surface{hdc, DeviceScale(zoom, page->dpiX), DeviceScale(zoom, page->dpiY), page->width,
+                              page->height};
         const XFORM scaling{.eM11 = static_cast<float>(surface.scaleX), .eM22 = static_cast<float>(surface.scaleY)};
         SetGraphicsMode(hdc, GM_ADVANCED);
         SetWorldTransform(hdc, &scaling);

@@ -11,6 +11,9 @@ struct Surface {
     // Device pixels for each page unit. The device context has this scaling as its world transform already.
     double scaleX;
     double scaleY;
+    // In page units.
+    uint32_t pageWidth;
+    uint32_t pageHeight;
 };
 
 // The drawing of one context. It is given only what is in view and IsDrawable, and only while it has a device

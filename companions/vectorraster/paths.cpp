@@ -1,0 +1,66 @@
+#include "companions/vectorraster/paths.h"
+
+#include "companions/vectorraster/bitmaps.h"
+
+namespace {
+
+void SetBrush(cairo_t* cairo, const PageImage& page, const KXPBrush& brush, POINT origin) {
+    if (brush.kind == KXP_BRUSH_PATTERN) {
+        cairo_set_source(cairo, CreateTiles(page, PixelSource::Picture(*brush.pattern), origin).get());
+    } else {
+        SetColour(cairo, brush.colour);
+    }
+}
+
+void Fill(cairo_t* cairo, const Shape& shape, cairo_fill_rule_t rule) {
+    shape.Trace(cairo);
+    cairo_set_fill_rule(cairo, rule);
+    cairo_fill(cairo);
+}
+
+// As with GDI, a line has round corners and is never thinner than a pixel. Whole pixels keep rules sharp.
+SIZE LineWidth(const KXPPen& pen, Point scale) {
+    const auto along = [&](double factor) {
+        return RoundPixel(std::clamp(pen.width * KXP_PEN_SCALE * factor, 1.0, kWidestLine));
+    };
+    return {along(scale.x), along(scale.y)};
+}
+
+void Stroke(cairo_t* cairo, const Shape& shape, SIZE width, COLORREF colour) {
+    shape.Trace(cairo, std::max(width.cx, width.cy));
+    if (width.cx != width.cy) cairo_scale(cairo, 1, static_cast<double>(width.cy) / width.cx);
+    cairo_set_line_width(cairo, width.cx);
+    cairo_set_line_join(cairo, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_cap(cairo, CAIRO_LINE_CAP_ROUND);
+    SetColour(cairo, colour);
+    cairo_stroke(cairo);
+}
+
+}  // namespace
+
+void FillShape(const Painter& painter, Shape shape, COLORREF colour) {
+    shape.SnapRectangles();
+    painter.Paint(shape.Bounds(), [&](cairo_t* cairo) {
+        SetColour(cairo, colour);
+        Fill(cairo, shape, CAIRO_FILL_RULE_WINDING);
+    });
+}
+
+void PaintPath(const Painter& painter, const PathObject& object) {
+    const KXPPen* pen = object.pen;
+    const KXPBrush* brush = object.brush;
+    const PageImage& page = painter.Page();
+    const bool filled = brush && (brush->kind == KXP_BRUSH_SOLID || brush->kind == KXP_BRUSH_PATTERN);
+    if (!filled && !pen) return;
+
+    Shape shape = page.ToPixels(object.path);
+    const SIZE line = pen ? LineWidth(*pen, page.Scale()) : SIZE{};
+    pen ? shape.SnapForLine(line) : shape.SnapRectangles();
+    painter.Paint(shape.Bounds(std::max(line.cx, line.cy) / 2.0), [&](cairo_t* cairo) {
+        if (filled) {
+            SetBrush(cairo, page, *brush, object.brushOrigin ? *object.brushOrigin : POINT{});
+            Fill(cairo, shape, FillRuleOf(object.path));
+        }
+        if (pen) Stroke(cairo, shape, line, pen->colour);
+    });
+}

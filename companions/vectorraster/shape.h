@@ -1,0 +1,77 @@
+// Closed figures of lines and curves, for paths, clips and glyphs alike, and how they settle on the pixel grid.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "companions/vectorraster/cairo_library.h"
+
+// In pixels. Far beyond any surface, and far within the range of Cairo's fixed-point numbers.
+constexpr double kFarthest = 1 << 18;
+constexpr double kWidestLine = 1 << 14;
+
+struct Point {
+    double x;
+    double y;
+
+    bool operator==(const Point&) const = default;
+};
+
+// Two opposite corners, in any order.
+struct Box {
+    Point from;
+    Point to;
+};
+
+// The nearest whole number within kFarthest.
+LONG RoundPixel(double value);
+
+// The pixels that stand for a span or a box. Those that abut get no gap between them, and one that is thinner than a
+// pixel gets a whole one.
+std::pair<LONG, LONG> SnapSpan(double from, double to);
+RECT SnapBox(const Box& box);
+
+class Shape {
+public:
+    void MoveTo(Point point);
+    void LineTo(Point point);
+    void CurveTo(Point first, Point second, Point end);
+    void AddRectangle(const Box& box);
+    void AddEllipse(const Box& box);
+
+    template <class Mapping>
+    void Map(Mapping mapping) {
+        for (Figure& figure : figures_) {
+            for (Vertex& vertex : figure) {
+                vertex.at = mapping(vertex.at);
+            }
+        }
+    }
+
+    // Gives sharp edges to a lone rectangle, and a whole pixel to the hairlines among other figures.
+    void SnapRectangles();
+    // Where a figure has level and upright sides only, moves them so that a line of that many pixels is sharp.
+    void SnapForLine(SIZE lineWidth);
+
+    // The box of the points and control points. Nothing for an empty shape.
+    std::optional<Box> Extent() const;
+    // The pixels that the shape can touch when it is drawn with that margin.
+    RECT Bounds(double margin = 0) const;
+    // The pixels of a shape that is one rectangle, once it is snapped.
+    std::optional<RECT> AsRectangle() const;
+
+    // Makes the shape Cairo's current path.
+    void Trace(cairo_t* cairo, double margin = 0) const;
+
+private:
+    struct Vertex {
+        Point at;
+        bool control;  // these come in pairs, before the end of their curve
+    };
+    using Figure = std::vector<Vertex>;
+
+    static bool IsRectilinear(const Figure& figure);
+    static std::optional<Box> RectangleOf(const Figure& figure);
+
+    std::vector<Figure> figures_;
+};
