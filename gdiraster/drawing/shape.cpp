@@ -1,0 +1,91 @@
+#include "gdiraster/drawing/shape.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/path.h"
+
+namespace {
+
+constexpr double kFarthestDevicePixel = 1 << 18;
+constexpr double kLargestGdiCoordinate = (1 << 27) - 1;
+
+class PathSink {
+public:
+    explicit PathSink(HDC dc) : dc_(dc), limit_(CoordinateLimitOf(dc)) {}
+
+    void Rectangle(const RECT& box) const { AddBox(::Rectangle, box); }
+    void Ellipse(const RECT& box) const { AddBox(::Ellipse, box); }
+
+    void MoveTo(POINT to) const {
+        to = Near(to);
+        MoveToEx(dc_, to.x, to.y, nullptr);
+    }
+
+    void LineTo(POINT to) const {
+        to = Near(to);
+        ::LineTo(dc_, to.x, to.y);
+    }
+
+    void CurveTo(POINT first, POINT second, POINT to) const {
+        const POINT points[] = {Near(first), Near(second), Near(to)};
+        PolyBezierTo(dc_, points, std::size(points));
+    }
+
+    void Close() const { CloseFigure(dc_); }
+
+private:
+    POINT Near(POINT point) const {
+        return {std::clamp(point.x, -limit_, limit_), std::clamp(point.y, -limit_, limit_)};
+    }
+
+    void AddBox(decltype(&::Rectangle) add, const RECT& box) const {
+        const auto [left, top, right, bottom] = Limited(box, limit_);
+        add(dc_, left, top, right, bottom);
+        Close();
+    }
+
+    HDC dc_;
+    LONG limit_;
+};
+
+}  // namespace
+
+double DeviceScaleOf(HDC dc) {
+    XFORM transform;
+    if (!GetWorldTransform(dc, &transform)) return 1;
+    return std::max(
+        {std::abs(transform.eM11), std::abs(transform.eM12), std::abs(transform.eM21), std::abs(transform.eM22)});
+}
+
+LONG CoordinateLimitOf(HDC dc) {
+    return static_cast<LONG>(std::min(kFarthestDevicePixel / DeviceScaleOf(dc), kLargestGdiCoordinate));
+}
+
+RECT Limited(const RECT& box, LONG limit) {
+    const auto limited = [limit](LONG value) { return std::clamp(value, -limit, limit); };
+    return {limited(box.left), limited(box.top), limited(box.right), limited(box.bottom)};
+}
+
+void GdiBuildPath(HDC dc, const KXPPath& path) {
+    SetPolyFillMode(dc, path.flags & KXP_PATH_WINDING ? WINDING : ALTERNATE);
+    BeginPath(dc);
+    WalkPath(path, PathSink(dc));
+    EndPath(dc);
+}
+
+ScopedClip::ScopedClip(HDC dc, const KXPPath* clip) : dc_(dc), saved_(dc) {
+    if (!clip || FiguresOf(*clip).empty()) return;
+    if (clip->flags & KXP_PATH_RECT) {
+        NarrowTo(CornersOf(*clip).value_or(RECT{}));
+        return;
+    }
+    GdiBuildPath(dc, *clip);
+    // A path that encloses nothing gives no region, and must let nothing through.
+    if (!SelectClipPath(dc, RGN_AND)) NarrowTo({});
+}
+
+void ScopedClip::NarrowTo(const RECT& box) const {
+    const auto [left, top, right, bottom] = Limited(box, CoordinateLimitOf(dc_));
+    IntersectClipRect(dc_, std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom));
+}

@@ -1,0 +1,32 @@
+// Paths as GDI's paths and clip regions.
+#pragma once
+
+#include <optional>
+
+#include "api/drawing.h"
+#include "platform/win/gdi.h"
+
+// Device pixels for each page unit, along the axis that has more of them.
+double DeviceScaleOf(HDC dc);
+
+// GDI takes time and memory by the scan line even far outside the device, so coordinates are kept within this many
+// page units of the origin. No page comes near it.
+LONG CoordinateLimitOf(HDC dc);
+
+RECT Limited(const RECT& box, LONG limit);
+
+// Makes the path the device context's current one, and sets its fill rule.
+void GdiBuildPath(HDC dc, const KXPPath& path);
+
+// Narrows the clip to a path, if there is one, and restores the whole device context afterwards. Declare it after the
+// objects that get selected.
+class ScopedClip {
+public:
+    ScopedClip(HDC dc, const KXPPath* clip);
+
+    void NarrowTo(const RECT& box) const;
+
+private:
+    HDC dc_;
+    ScopedSaveDC saved_;
+};

@@ -1,0 +1,54 @@
+#include "viewovd/raster_binding.h"
+
+#include <algorithm>
+
+RipBinding::RipBinding(RasterEngine engine, std::span<const RipFontEntry> fonts)
+    : plugIn_(RasterPlugIn(engine)), context_(plugIn_ ? plugIn_->RipCreate() : nullptr) {
+    if (context_) plugIn_->RipRegFonts(context_, fonts.data(), fonts.size());
+}
+
+RipBinding::~RipBinding() {
+    if (context_) plugIn_->RipDestroy(context_);
+}
+
+std::optional<BitmapDemand> RipBinding::Demand() const {
+    const RipCaps* caps = plugIn_ ? plugIn_->RipGetCaps() : nullptr;
+    if (!caps) return std::nullopt;
+    return BitmapDemand{caps->bottomUp != 0, caps->formats};
+}
+
+void RipBinding::SetClipWindow(const RECT* window) const {
+    if (context_) plugIn_->RipSetClipWindow(context_, window);
+}
+
+void RipBinding::EnableSurface(const KXPPageInfo& page, int mode, HDC hdc, int zoom) const {
+    if (context_) plugIn_->RipSurfaceEnable(context_, &page, mode, hdc, zoom);
+}
+
+void RipBinding::DisableSurface() const {
+    if (context_) plugIn_->RipSurfaceDisable(context_);
+}
+
+void RipBinding::Draw(const TextObject& object) const {
+    if (context_) plugIn_->RipDrawText(context_, &object.text, object.fontId, object.clip, &object.mix);
+}
+
+void RipBinding::Draw(const PathObject& object) const {
+    if (!context_) return;
+    plugIn_->RipDrawPath(context_, &object.path, object.pen, object.brush, object.brushOrigin, object.mask,
+                         object.maskPos, object.clip, &object.mix);
+}
+
+void RipBinding::Draw(const ImageObject& object) const {
+    if (!context_) return;
+    plugIn_->RipDrawImage(context_, &object.image, &object.position, object.mask, object.maskPos, object.clip,
+                          &object.mix);
+}
+
+size_t RipBinding::Describe(const TextObject& object, std::span<ViewObjInfo> out) const {
+    if (!context_ || out.empty()) return 0;
+    const int capacity = std::ssize(out);
+    return std::clamp(
+        plugIn_->RipDrawTextGetInfo(context_, &object.text, object.fontId, &object.mix, out.data(), capacity), 0,
+        capacity);
+}
