@@ -27,8 +27,11 @@ UniquePen CreatePen(const KXPPen& pen) {
     return UniquePen(::CreatePen(PS_SOLID, pen.width * KXP_PEN_SCALE, pen.colour));
 }
 
+// GDI takes this one point in device pixels.
 void SetBrushOrigin(HDC dc, const POINT* origin) {
-    if (origin) SetBrushOrgEx(dc, origin->x, origin->y, nullptr);
+    if (!origin) return;
+    POINT pixel = *origin;
+    if (LPtoDP(dc, &pixel, 1)) SetBrushOrgEx(dc, pixel.x, pixel.y, nullptr);
 }
 
 void FillBox(HDC dc, const RECT& box, HBRUSH brush, DWORD operation) {

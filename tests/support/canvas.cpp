@@ -61,3 +61,20 @@ int ColourDistance(COLORREF a, COLORREF b) {
     return std::max({std::abs(GetRValue(a) - GetRValue(b)), std::abs(GetGValue(a) - GetGValue(b)),
                      std::abs(GetBValue(a) - GetBValue(b))});
 }
+
+int CountOf(const Canvas& canvas, const RECT& box, COLORREF colour) {
+    int count = 0;
+    for (int i = 0; i < Width(box) * Height(box); ++i) {
+        count += canvas.At(box.left + i % Width(box), box.top + i / Width(box)) == colour;
+    }
+    return count;
+}
+
+int Differences(const Canvas& a, const Canvas& b) {
+    const RECT box = a.Bounds();
+    int count = 0;
+    for (int i = 0; i < box.right * box.bottom; ++i) {
+        count += ColourDistance(a.At(i % box.right, i / box.right), b.At(i % box.right, i / box.right)) > 2;
+    }
+    return count;
+}

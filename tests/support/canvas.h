@@ -32,3 +32,9 @@ private:
 
 // The largest difference between the channels of two colours.
 int ColourDistance(COLORREF a, COLORREF b);
+
+// How many pixels of the box have just that colour.
+int CountOf(const Canvas& canvas, const RECT& box, COLORREF colour);
+
+// In how many pixels two canvases of one size differ by more than rounding.
+int Differences(const Canvas& a, const Canvas& b);

@@ -108,20 +108,3 @@ void VectorPage::Image(const KXPBitmap& image, const RECT& pixels, const KXPMix&
     const KXPBltPos position{InUnits(pixels), {0, 0, image.width, image.height}};
     rip.RipDrawImage(context, &image, &position, nullptr, nullptr, nullptr, &mix);
 }
-
-int CountOf(const Canvas& canvas, const RECT& box, COLORREF colour) {
-    int count = 0;
-    for (int i = 0; i < Width(box) * Height(box); ++i) {
-        count += canvas.At(box.left + i % Width(box), box.top + i / Width(box)) == colour;
-    }
-    return count;
-}
-
-int Differences(const Canvas& a, const Canvas& b) {
-    const RECT box = a.Bounds();
-    int count = 0;
-    for (int i = 0; i < box.right * box.bottom; ++i) {
-        count += ColourDistance(a.At(i % box.right, i / box.right), b.At(i % box.right, i / box.right)) > 2;
-    }
-    return count;
-}

@@ -65,7 +65,3 @@ Canvas& Drawn(Canvas& canvas, Draw draw) {
     draw(page);
     return canvas;
 }
-
-// How many pixels of the box have just that colour.
-int CountOf(const Canvas& canvas, const RECT& box, COLORREF colour);
-int Differences(const Canvas& a, const Canvas& b);
