@@ -14,7 +14,7 @@
 // The objects and server locks that keep this module loaded.
 std::atomic<long>& ModuleLockCount();
 
-class ComRoot : Pinned {
+class ComRoot : public Pinned {
 public:
     // The IUnknown that does not delegate: the identity of a plain object, and what an aggregate holds of its part.
     IUnknown& Inner() { return inner_; }
