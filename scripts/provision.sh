@@ -1,8 +1,9 @@
 # What a prefix gets from the build. Each provide_NAME step is harmless when repeated.
 
-PROVISIONS=(queue)
+PROVISIONS=(queue viewer)
 
 provide_queue() { "$OVD_WINE" "$OVD_BUILD/bin/OVDQueue.exe" install; }
+provide_viewer() { "$OVD_WINE" regsvr32 /s "$(windows_path "$OVD_BUILD/bin/KXViewer.dll")"; }
 
 # provision NAME...: runs the named steps in the current prefix; "all" stands for every one.
 provision() {

@@ -1,0 +1,147 @@
+#include "kxviewer/page_view.h"
+
+#include "kxviewer/rules/selection.h"
+#include "kxviewer/scroll_bar.h"
+#include "platform/win/gdi.h"
+
+void PageView::SetWindow(HWND window, SIZE client) {
+    window_ = window;
+    view_.size = client;
+    theme_->Layout();
+    AutoFit(autoMode_);
+    Show();
+}
+
+void PageView::Restart() {
+    EndDrag();
+    view_ = {.size = view_.size};
+    theme_ = &sequence_;
+    autoMode_ = AUTO_VIEW_NONE;
+    selection_ = {};
+    search_ = {};
+    if (const auto& document = state_.document) {
+        // The first page is on its way while the others are still being measured.
+        if (document->PageCount() > 0) document->Pages().Request({0, view_.ratio, state_.quality}, window_, true);
+        view_.pages = document->Measure(view_.ratio);
+    }
+    largestPage_ = view_.pages.Largest();
+    Show();
+}
+
+void PageView::Show() const {
+    const SIZE extent = theme_->Extent();
+    UpdateScrollBar(window_, SB_HORZ, extent.cx, view_.size.cx, view_.scroll.x);
+    UpdateScrollBar(window_, SB_VERT, extent.cy, view_.size.cy, view_.scroll.y);
+    Invalidate();
+}
+
+void PageView::Invalidate() const {
+    if (window_) InvalidateRect(window_, nullptr, FALSE);
+}
+
+void PageView::SetRatio(int ratio) {
+    autoMode_ = AUTO_VIEW_NONE;
+    if (ratio == view_.ratio) return;
+    EndDrag();
+    selection_.Clear();
+    Move(&CKXTheme::SetRatio, ratio, state_.document ? state_.document->Measure(ratio) : PageStack());
+}
+
+void PageView::AutoFit(KXVIEW_AUTOMODE mode) {
+    SetRatio(FitRatio(mode, view_.size, largestPage_, view_.ratio));
+    autoMode_ = mode;
+}
+
+void PageView::SetStyle(KXVIEW_STYLE style) {
+    if (style != VIEW_SINGLE && style != VIEW_SEQUENCE) return;
+    theme_ = style == VIEW_SINGLE ? &single_ : &sequence_;
+    Move(&CKXTheme::Layout);
+}
+
+void PageView::RequestPages() {
+    PageCache& cache = state_.document->Pages();
+    const PageRange inView = theme_->PagesInView();
+    cache.ReleaseOutside({inView.first - 1, inView.end + 1});
+    for (const int page : inView.Pages()) {
+        cache.Request({page, view_.ratio, state_.quality}, window_, true);
+    }
+    for (const int neighbour : {inView.end, inView.first - 1}) {
+        if (view_.pages.Has(neighbour)) cache.Request({neighbour, view_.ratio, state_.quality}, window_, false);
+    }
+}
+
+void PageView::Draw(HDC dc) {
+    if (!state_.document) return;
+    RequestPages();
+    for (const int page : theme_->PagesInView().Pages()) {
+        const RECT place = theme_->Place(page);
+        state_.document->Pages().Draw(page, dc, place);
+        if (page == selection_.Page()) selection_.Draw(dc, {place.left, place.top});
+    }
+}
+
+void PageView::OnPageReady(int page) const {
+    if (!theme_->PagesInView().Contains(page)) return;
+    const RECT place = theme_->Place(page);
+    InvalidateRect(window_, &place, FALSE);
+}
+
+void PageView::OnLButtonDown(POINT client) {
+    const PageHit hit = theme_->HitTest(client);
+    if (press_ || !hit.inside) return;
+    SetCapture(window_);
+    press_ = {client, view_.scroll};
+    selection_.Begin(hit.page, hit.point);
+    Invalidate();
+}
+
+void PageView::MouseMove(POINT client, KXVIEW_TOOL tool) {
+    if (!press_) return;
+    if (tool == TOOL_TEXT) SelectTo(client);
+    if (tool == TOOL_DRAG) {
+        Move(&CKXTheme::ScrollTo,
+             POINT{press_->scroll.x + press_->client.x - client.x, press_->scroll.y + press_->client.y - client.y});
+    }
+}
+
+void PageView::SelectTo(POINT client) {
+    // A selection stays on its page: leaving that selects up to its start or its end.
+    constexpr LONG kFarOff = 1'000'000;
+    const PageHit hit = theme_->HitTest(client);
+    const LONG beyond = hit.page < selection_.Page() ? -kFarOff : kFarOff;
+    selection_.ExtendTo(hit.page == selection_.Page() ? hit.point : POINT{beyond, beyond}, state_.document->Link(),
+                        view_.ratio);
+    Invalidate();
+}
+
+void PageView::EndDrag() {
+    if (std::exchange(press_, std::nullopt) && GetCapture() == window_) ReleaseCapture();
+}
+
+int PageView::Find(const TextSearch::Query& query) {
+    if (!state_.document || query.text.empty()) return kNoPage;
+    EndDrag();
+    selection_.Clear();
+    Invalidate();
+
+    ViewDocLink& link = state_.document->Link();
+    const ViewDocLink::UrgentTurn turn(link);
+    std::vector<ViewObjInfo> records;
+    const auto hit = search_.Find(query, view_.pages.Count(), [&](int page) {
+        records = link.TextRecords(page);
+        return TextOfRecords(records);
+    });
+    if (!hit) return kNoPage;
+    ShowHit(*hit, records);
+    return hit->page;
+}
+
+void PageView::ShowHit(const TextSearch::Hit& hit, std::span<const ViewObjInfo> records) {
+    std::vector<RECT> boxes;
+    for (size_t i = hit.index; i < hit.index + hit.length; ++i) {
+        boxes.push_back(state_.document->Link().ToRealRect(hit.page, view_.ratio, CharacterBox(records, i)));
+    }
+    selection_.Highlight(hit.page, boxes);
+    // With the line above it in view.
+    Move(&CKXTheme::GotoPosition, hit.page, boxes.front().top - Height(boxes.front()));
+}

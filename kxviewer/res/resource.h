@@ -1,0 +1,17 @@
+#pragma once
+
+#define IDS_PROJNAME 100
+
+#define IDR_APPID 101
+#define IDR_VIEWERCTRL 103
+#define IDR_VIEWERDOC 104
+#define IDR_VIEWERMINIATURE 106
+#define IDR_VIEWERBM 108
+
+// The toolbox images.
+#define IDB_VIEWERCTRL 102
+#define IDB_VIEWERMINIATURE 105
+#define IDB_VIEWERBM 107
+
+#define IDC_DRAG 204
+#define IDI_BOOKMARK 204
