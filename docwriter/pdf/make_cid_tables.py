@@ -5,6 +5,7 @@ from pathlib import Path
 
 NO_CID = 1
 NO_CHARACTER = 0x25A1
+ASCII_END = 0x80
 TABLE_SIZE = 0x10000
 
 # The collection, what its Unicode CMaps are called, and the highest CID that we use.
@@ -35,7 +36,8 @@ def make_tables(folder, name, prefix, highest):
     for character, cid in sorted(cids.items()):
         if 0 < cid <= highest and character >= 0x20:
             to_cid[character] = cid
-            if cid not in characters or usual.get(cid) == character:
+            # Of several characters, a CID stands for the one in ASCII, else for the one that Adobe names.
+            if cid not in characters or (usual.get(cid) == character and characters[cid] >= ASCII_END):
                 characters[cid] = character
     return to_cid, [characters.get(cid, NO_CHARACTER) for cid in range(TABLE_SIZE)]
 

@@ -83,8 +83,11 @@ UniquePdfStream OpenMemoryStream(HPDF_Doc doc, Bytes data) {
 }
 
 HPDF_Image LoadJpegFromMemory(HPDF_Doc doc, Bytes data) {
-    return LoadFromMemory(doc, data,
-                          [&](HPDF_Stream stream) { return HPDF_Image_LoadJpegImage(doc->mmgr, stream, doc->xref); });
+    return LoadFromMemory(doc, data, [&](HPDF_Stream stream) {
+        // The library overlooks data that ends before it has told the picture's size.
+        const HPDF_Image image = HPDF_Image_LoadJpegImage(doc->mmgr, stream, doc->xref);
+        return image && HPDF_Image_GetWidth(image) > 0 ? image : nullptr;
+    });
 }
 
 HPDF_Image LoadPngFromMemory(HPDF_Doc doc, Bytes data) {

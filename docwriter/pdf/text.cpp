@@ -10,12 +10,14 @@ constexpr int32_t kFixedOne = 0x10000;
 constexpr int32_t kIdentity[] = {kFixedOne, 0, 0, kFixedOne};
 constexpr int kDefaultSlant = 200;  // tenths of a degree
 
+constexpr int kWidthsPerEm = 1000;
 constexpr double kMinFontSize = 1;
 constexpr size_t kMaxRunLength = 1000;  // well within what a PDF string may hold
 
 // In points: a run that is this near its length needs no spacing, and this near the last spacing is not a new one.
 constexpr double kLengthTolerance = 0.1;
 constexpr double kSpacingTolerance = 0.01;
+constexpr double kSpacingStep = 0.001;  // more digits would only make the file larger
 
 // In ems.
 constexpr double kPlaceTolerance = 0.03;
@@ -23,6 +25,10 @@ constexpr double kBoldStroke = 0.03;
 constexpr double kRuleThickness = 0.06;
 constexpr double kUnderlineHeight = -0.12;
 constexpr double kStrikeOutHeight = 0.28;
+
+int64_t Fixed(double value) {
+    return static_cast<int64_t>(value * kFixedOne);
+}
 
 double LengthOf(PdfVector vector) {
     return std::sqrt(vector.x * vector.x + vector.y * vector.y);
@@ -53,13 +59,14 @@ PdfVector SlantedUp(const EmSquare& em, const KXFontInfo& font) {
 
 struct Character {
     const PdfGlyph* glyph;
-    PdfVector pen;
+    int64_t x;  // the pen, in page units
+    int64_t y;
     bool isBlank;
 };
 
 using Run = std::span<const Character>;
 
-std::vector<Character> CharactersOf(const PdfPage& page, PdfFontEntry& face, const KXPText& text) {
+std::vector<Character> CharactersOf(PdfFontEntry& face, const KXPText& text) {
     const std::wstring_view string = text.text;
     std::vector<Character> characters;
     characters.reserve(string.size());
@@ -68,7 +75,7 @@ std::vector<Character> CharactersOf(const PdfPage& page, PdfFontEntry& face, con
     for (size_t i = 0; i < string.size(); ++i) {
         x += text.steps[i].dx;
         y += text.steps[i].dy;
-        characters.push_back({&face.GlyphOf(string[i]), page.PlaceOf(x, y), string[i] <= L' '});
+        characters.push_back({&face.GlyphOf(string[i]), x, y, string[i] <= L' '});
     }
     return characters;
 }
@@ -89,74 +96,77 @@ Run PdfNextRun(Run rest) {
 class Typesetter {
 public:
     Typesetter(const PdfPage& page, PdfVector along, PdfVector up, double emHeight)
-        : page_(page.get()),
+        : page_(page),
           size_(std::clamp<double>(emHeight, kMinFontSize, HPDF_MAX_FONTSIZE)),
           along_(along * (1 / size_)),
           up_(up * (1 / size_)),
-          placeTolerance_(std::max(kPlaceTolerance * LengthOf(along), page.DistanceOf(1, 0).x)) {}
+          unitsPerTextUnit_(along_.x / page.DistanceOf(1, 0).x),
+          emWidth_(Fixed(size_ * unitsPerTextUnit_)),
+          placeTolerance_(Fixed(std::max(kPlaceTolerance * size_ * unitsPerTextUnit_, 1.0))) {}
 
     // For upright text: one string, spaced out so that it spans its pens.
     void WriteRun(Run run) {
         const double spacing = SpacingFor(run);
         if (!LandsOnPens(run, spacing)) return WriteEach(run);
-        HPDF_Page_BeginText(page_);
-        if (spacing != spacing_) HPDF_Page_SetCharSpace(page_, spacing);
+        HPDF_Page_BeginText(page_.get());
+        if (spacing != spacing_) HPDF_Page_SetCharSpace(page_.get(), spacing);
         spacing_ = spacing;
         Show(run, true);
-        HPDF_Page_EndText(page_);
+        HPDF_Page_EndText(page_.get());
     }
 
     void WriteEach(Run run) {
-        HPDF_Page_BeginText(page_);
+        HPDF_Page_BeginText(page_.get());
         for (size_t i = 0; i < run.size(); ++i) {
             Show(run.subspan(i, 1), i == 0);
         }
-        HPDF_Page_EndText(page_);
+        HPDF_Page_EndText(page_.get());
     }
 
 private:
-    // Before the text matrix, like the spacing.
-    double AdvanceOf(const Character& character) const { return character.glyph->width * size_ / 1000; }
-
+    // As PDF has it: before the text matrix.
     double SpacingFor(Run run) const {
         if (run.size() == 1) return spacing_;
-        double excess = (run.back().pen.x - run.front().pen.x) / along_.x;
-        for (const Character& character : run.first(run.size() - 1)) {
-            excess -= AdvanceOf(character);
+        const size_t gaps = run.size() - 1;
+        int width = 0;
+        for (const Character& character : run.first(gaps)) {
+            width += character.glyph->width;
         }
+        const double excess = (run.back().x - run.front().x) / unitsPerTextUnit_ - width * size_ / kWidthsPerEm;
         if (std::abs(excess) <= kLengthTolerance) return 0;
-        const double spacing = excess / (run.size() - 1);
+        const double spacing = std::round(excess / gaps / kSpacingStep) * kSpacingStep;
         return std::abs(spacing - spacing_) > kSpacingTolerance ? spacing : spacing_;
     }
 
     // Even spacing cannot follow kerning, tabulated digits or steps off the baseline.
     bool LandsOnPens(Run run, double spacing) const {
         if (spacing < HPDF_MIN_CHARSPACE || spacing > HPDF_MAX_CHARSPACE) return false;
-        PdfVector place = run.front().pen;
+        const int64_t gap = Fixed(spacing * unitsPerTextUnit_);
+        int64_t place = run.front().x * kFixedOne;
         for (const Character& character : run) {
-            const bool isOff = std::abs(character.pen.x - place.x) > placeTolerance_ || character.pen.y != place.y;
-            if (isOff && !character.isBlank) return false;
-            place.x += (AdvanceOf(character) + spacing) * along_.x;
+            const bool isOff = std::abs(character.x * kFixedOne - place) > placeTolerance_;
+            if ((isOff || character.y != run.front().y) && !character.isBlank) return false;
+            place += character.glyph->width * emWidth_ / kWidthsPerEm + gap;
         }
         return true;
     }
 
     void Show(Run run, bool startsObject) {
         PdfSetFont(run.front().glyph->font);
-        PdfSetTextMatrix(run.front().pen, startsObject);
+        PdfSetTextMatrix(page_.PlaceOf(run.front().x, run.front().y), startsObject);
         codes_.clear();
         for (const Character& character : run) {
             if (character.glyph->isCid) codes_ += static_cast<char>(HIBYTE(character.glyph->code));
             codes_ += static_cast<char>(LOBYTE(character.glyph->code));
         }
         // The library's own operation ends a string at a zero byte, and leaves out one that has no width.
-        const HPDF_Stream contents = static_cast<HPDF_PageAttr>(page_->attr)->stream;
+        const HPDF_Stream contents = static_cast<HPDF_PageAttr>(page_.get()->attr)->stream;
         HPDF_Stream_WriteEscapeText2(contents, codes_.data(), codes_.size());
         HPDF_Stream_WriteStr(contents, " Tj\n");
     }
 
     void PdfSetFont(HPDF_Font font) {
-        if (font != font_) HPDF_Page_SetFontAndSize(page_, font, size_);
+        if (font != font_) HPDF_Page_SetFontAndSize(page_.get(), font, size_);
         font_ = font;
     }
 
@@ -164,17 +174,20 @@ private:
         // A text object starts with the unit matrix at the page's corner, so most text needs only a move.
         const auto isUnit = [](double a, double b) { return static_cast<float>(a) == 1 && b == 0; };
         if (startsObject && isUnit(along_.x, along_.y) && isUnit(up_.y, up_.x)) {
-            HPDF_Page_MoveTextPos(page_, pen.x, pen.y);
+            HPDF_Page_MoveTextPos(page_.get(), pen.x, pen.y);
         } else {
-            HPDF_Page_SetTextMatrix(page_, along_.x, along_.y, up_.x, up_.y, pen.x, pen.y);
+            HPDF_Page_SetTextMatrix(page_.get(), along_.x, along_.y, up_.x, up_.y, pen.x, pen.y);
         }
     }
 
-    HPDF_Page page_;
+    const PdfPage& page_;
     double size_;
     PdfVector along_;
     PdfVector up_;
-    double placeTolerance_;
+    // Along an upright line, in page units; the last two in fixed point.
+    double unitsPerTextUnit_;
+    int64_t emWidth_;
+    int64_t placeTolerance_;
     HPDF_Font font_ = nullptr;
     double spacing_ = 0;
     std::string codes_;
@@ -182,8 +195,9 @@ private:
 
 // An underline or a strike-out, so many ems above the baseline.
 void DrawRule(PdfPage& page, Run run, const EmSquare& em, COLORREF colour, double height) {
-    const PdfVector from = run.front().pen + em.up * height;
-    const PdfVector to = run.back().pen + em.along * (run.back().glyph->width / 1000.0) + em.up * height;
+    const PdfVector from = page.PlaceOf(run.front().x, run.front().y) + em.up * height;
+    const PdfVector lastAdvance = em.along * (static_cast<double>(run.back().glyph->width) / kWidthsPerEm);
+    const PdfVector to = page.PlaceOf(run.back().x, run.back().y) + lastAdvance + em.up * height;
     page.SetLine(colour, kRuleThickness * LengthOf(em.up));
     HPDF_Page_MoveTo(page.get(), from.x, from.y);
     HPDF_Page_LineTo(page.get(), to.x, to.y);
@@ -195,7 +209,7 @@ void DrawRule(PdfPage& page, Run run, const EmSquare& em, COLORREF colour, doubl
 void DrawPdfText(PdfPage& page, PdfFontEntry& face, const KXPText& text, const KXFontInfo& font, const KXPPath* clip,
                  const KXPMix* mix) {
     const EmSquare em = EmSquareOf(page, font, mix);
-    const std::vector<Character> characters = CharactersOf(page, face, text);
+    const std::vector<Character> characters = CharactersOf(face, text);
     if (characters.empty()) return;
 
     const PdfPage::SavedState saved(page);
