@@ -18,6 +18,11 @@ std::optional<EncodedImage> ImageEncoder::Encode(const KXPBitmap& bitmap, int32_
     return bitmap.bitsPerPixel == 24 ? EncodeSmaller(bitmap) : EncodeSmaller(*ConvertTo24(bitmap));
 }
 
+std::optional<EncodedImage> ImageEncoder::EncodeExactly(const KXPBitmap& bitmap) const {
+    if (!CanEncode(bitmap) || bitmap.bitsPerPixel <= 8) return Encode(bitmap);
+    return EncodeAs(IMAGE_PNG, *ConvertTo24(bitmap));
+}
+
 std::optional<EncodedImage> ImageEncoder::EncodeSmaller(const KXPBitmap& bitmap) const {
     auto jpeg = EncodeAs(IMAGE_JPEG, bitmap);
     auto png = EncodeAs(IMAGE_PNG, bitmap);

@@ -22,6 +22,8 @@ public:
     // Palette images become PNG, or the given type at one bit per pixel. The others become the smaller of JPEG and
     // PNG, at 24 bits per pixel. Nothing when the bitmap cannot be encoded.
     std::optional<EncodedImage> Encode(const KXPBitmap& bitmap, int32_t oneBitType = IMAGE_BILEVEL) const;
+    // The same, but never as JPEG.
+    std::optional<EncodedImage> EncodeExactly(const KXPBitmap& bitmap) const;
 
 private:
     std::optional<EncodedImage> EncodeAs(int32_t type, const KXPBitmap& bitmap) const;

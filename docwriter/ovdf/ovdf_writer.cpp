@@ -85,6 +85,9 @@ int CWrtKXP::TextOut(const KXPText& text, const KXFontInfo& font, const KXFontFi
 int CWrtKXP::Glyph(const KXPPath& path, const KXPPath* clip, const KXPPen* pen, const KXPBrush* brush,
                    const KXPBitmap* mask, const POINT* brushOrigin, const KXPMix* mix) {
     if (!page_) return WRT_OK;
+    // Asked first, so that a refused call does not leave its mask behind.
+    const bool hasPattern = brush && brush->kind == KXP_BRUSH_PATTERN;
+    if (hasPattern && !(brush->pattern && encoder_.CanEncode(*brush->pattern))) return WRT_UNSUPPORTED;
     FlushImageBands();
     auto object = std::make_unique<CKXPObj>(KXP_OBJ_PATH);
     WritePathAttr(*object, "PATH", path);
@@ -107,7 +110,7 @@ int CWrtKXP::Image(const KXPBitmap& image, const KXPBitmap* mask, const KXPPath*
     }
     FlushImageBands();
     auto object = std::make_unique<CKXPObj>(KXP_OBJ_IMAGEREF);
-    if (!SetImage(*object, image, mask)) return WRT_UNSUPPORTED;
+    if (!SetImage(*object, image, mask, mix)) return WRT_UNSUPPORTED;
     SetClip(*object, clip);
     WritePlainAttr(*object, "BLTPOS", position);
     SetMix(*object, mix);
@@ -115,8 +118,10 @@ int CWrtKXP::Image(const KXPBitmap& image, const KXPBitmap* mask, const KXPPath*
     return WRT_OK;
 }
 
-bool CWrtKXP::SetImage(CKXPObj& object, const KXPBitmap& image, const KXPBitmap* mask) {
-    const auto id = images_.AddImage(image);
+bool CWrtKXP::SetImage(CKXPObj& object, const KXPBitmap& image, const KXPBitmap* mask, const KXPMix* mix) {
+    // A colour key matches no pixel that JPEG has touched.
+    const bool isKeyed = mix && (mix->flags & KXP_MIX_TRANSPARENT);
+    const auto id = images_.AddImage(image, isKeyed ? Colours::Exact : Colours::Close);
     if (id) WritePlainAttr(object, "IMGREF", *id);
     return id && SetMask(object, mask);
 }
@@ -132,7 +137,7 @@ bool CWrtKXP::SetBrush(CKXPObj& object, const KXPBrush& brush, const POINT* orig
     if (origin) WritePlainAttr(object, "BRPOS", *origin);
     if (brush.kind == KXP_BRUSH_SOLID) WriteBrushAttr(object, {brush.kind, brush.colour});
     if (brush.kind != KXP_BRUSH_PATTERN) return true;
-    const auto id = brush.pattern ? images_.AddImage(*brush.pattern) : std::nullopt;
+    const auto id = images_.AddImage(*brush.pattern);
     if (id) WriteBrushAttr(object, {brush.kind, *id});
     return id.has_value();
 }
@@ -143,7 +148,7 @@ void CWrtKXP::FlushImageBands() {
         const auto composed = page_->bands.ComposeBands();
         if (!composed) return true;
         auto object = std::make_unique<CKXPObj>(KXP_OBJ_IMAGEREF);
-        if (!SetImage(*object, *composed->image, composed->mask.get())) return false;
+        if (!SetImage(*object, *composed->image, composed->mask.get(), nullptr)) return false;
         WriteMaskPosAttr(*object, {.stretch = composed->box});
         WritePlainAttr(*object, "BLTPOS", composed->box);
         page_->group.AddChild(std::move(object));

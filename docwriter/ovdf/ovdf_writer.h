@@ -34,7 +34,7 @@ private:
     };
 
     // These answer false for a bitmap that cannot be encoded. The mask may be null.
-    bool SetImage(CKXPObj& object, const KXPBitmap& image, const KXPBitmap* mask);
+    bool SetImage(CKXPObj& object, const KXPBitmap& image, const KXPBitmap* mask, const KXPMix* mix);
     bool SetMask(CKXPObj& object, const KXPBitmap* mask);
     bool SetBrush(CKXPObj& object, const KXPBrush& brush, const POINT* origin);
 
