@@ -1,0 +1,88 @@
+#include <windows.h>
+
+#include <psapi.h>
+#include <zlib.h>
+
+#include "bench/bench.h"
+#include "core/doc_file.h"
+#include "tests/support/sample_pages.h"
+
+namespace {
+
+constexpr wchar_t kPath[] = L"text.ovdf";
+constexpr int kPages = 100;
+
+using Pages = std::vector<std::vector<TestRun>>;
+
+// The runs are laid out beforehand, so that only the writer is timed.
+void Print(const Pages& pages, int copies) {
+    PrintJob job(kPath);
+    while (copies-- > 0) {
+        for (const auto& runs : pages) {
+            job.NewPage();
+            for (const TestRun& run : runs) {
+                job.Text(run);
+            }
+        }
+    }
+    job.Finish();
+}
+
+// What the pages of the last document are before they are compressed.
+std::vector<ByteBuffer> PageBodies() {
+    CKXStreamFile stream;
+    stream.Open(kPath, KXFILE_READ);
+    CKXPDocFile file;
+    Require(file.Load(stream), "loading");
+    std::vector<ByteBuffer> bodies;
+    while (const CKXPPage* page = file.LoadPage(bodies.size())) {
+        Require(page->GetLayer(0)->GetGroup(0)->GetChildCount() == kTextPageLines, "a page has all its lines");
+        CKXStreamMemFix memory(bodies.emplace_back(page->GetBodySize()));
+        StreamWriter out(memory);
+        page->GetLayer(0)->Write(out, KXP_FLAG_INNER);
+        out.Flush();
+    }
+    return bodies;
+}
+
+void Compress(const std::vector<ByteBuffer>& bodies) {
+    ByteBuffer packed(compressBound(bodies.front().size()));
+    for (const ByteBuffer& body : bodies) {
+        uLongf length = packed.size();
+        Require(compress(packed.data(), &length, body.data(), body.size()) == Z_OK, "compressing");
+    }
+}
+
+PROCESS_MEMORY_COUNTERS Memory() {
+    PROCESS_MEMORY_COUNTERS counters{};
+    Require(GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters), "asking for the memory in use");
+    return counters;
+}
+
+}  // namespace
+
+void RunBenchmarks() {
+    Pages pages;
+    for (int page = 0; page < kPages; ++page) {
+        pages.push_back(TextPageRuns(page));
+    }
+
+    // First, while the peak is its own. What the process held before is mostly Wine's.
+    const double before = Memory().WorkingSetSize;
+    Print(pages, 10);
+    Report("OVDF writer: memory for 1,000 text pages", (Memory().PeakWorkingSetSize - before) / (1 << 20), 100, "MB");
+
+    Print(pages, 1);
+    const auto bodies = PageBodies();
+    Require(bodies.size() == kPages, "the document has all its pages");
+    ReportRatio(
+        "OVDF writer: 100 text pages / zlib on their bodies", [&] { Print(pages, 1); }, [&] { Compress(bodies); }, 3);
+    // Against ten jobs, so that both sides last as long and a busy machine disturbs them alike.
+    const auto tenJobs = [&] {
+        for (int job = 0; job < 10; ++job) {
+            Print(pages, 1);
+        }
+    };
+    const auto best = BestSeconds({[&] { Print(pages, 10); }, tenJobs}, 3);
+    Report("OVDF writer: 1,000 text pages / 100 pages", best[0] / (best[1] / 10), 12);
+}

@@ -1,0 +1,93 @@
+#include "tests/docwriter/font_builder.h"
+
+namespace {
+
+ByteBuffer Long(size_t value) {
+    return Words({static_cast<int>(value >> 16), static_cast<int>(value & 0xFFFF)});
+}
+
+ByteBuffer Tag(std::string_view tag) {
+    return {tag.begin(), tag.end()};
+}
+
+ByteBuffer FaceAt(size_t start, const FontTables& tables) {
+    const int count = tables.size();
+    ByteBuffer directory = Words({1, 0, count, 0, 0, 0});
+    const size_t firstTable = start + directory.size() + 16 * count;
+    ByteBuffer contents;
+    for (const auto& [tag, table] : tables) {
+        directory = directory + Tag(tag) + Long(0) + Long(firstTable + contents.size()) + Long(table.size());
+        contents = contents + table;
+    }
+    return directory + contents;
+}
+
+}  // namespace
+
+ByteBuffer Words(const std::vector<int>& values) {
+    ByteWriter out;
+    for (const int value : values) {
+        out.U16(__builtin_bswap16(value));
+    }
+    return out.Finish();
+}
+
+ByteBuffer operator+(ByteBuffer first, const ByteBuffer& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+NameRecord UniqueName(std::wstring_view name) {
+    return {3, 1, 3, Words({name.begin(), name.end()})};
+}
+
+ByteBuffer NameTable(const std::vector<NameRecord>& records) {
+    const int count = records.size();
+    ByteBuffer table = Words({0, count, 6 + 12 * count});
+    ByteBuffer strings;
+    for (const auto& [platform, encoding, nameId, text] : records) {
+        table = table + Words({platform, encoding, 0, nameId, std::ssize(text), std::ssize(strings)});
+        strings = strings + text;
+    }
+    return table + strings;
+}
+
+ByteBuffer CmapTable(const std::vector<std::pair<int, ByteBuffer>>& subtables) {
+    ByteBuffer table = Words({0, std::ssize(subtables)});
+    ByteBuffer contents;
+    for (const auto& [platform, subtable] : subtables) {
+        table = table + Words({platform, 1}) + Long(4 + 8 * subtables.size() + contents.size());
+        contents = contents + subtable;
+    }
+    return table + contents;
+}
+
+FontTables FaceOf(std::wstring_view uniqueName, const std::vector<ByteBuffer>& glyphs) {
+    FontTables tables = {
+        {"name", NameTable({UniqueName(uniqueName)})},
+        {"cmap", CmapTable({{3, Words({4, 24, 0, 2, 0, 0, 0, 'Z', 0, 'A', 1 - 'A', 0})}})},
+        {"head", ByteBuffer(50) + Words({1, 0})},
+        {"loca", Long(0) + Long(0)},
+    };
+    for (const ByteBuffer& glyph : glyphs) {
+        tables["glyf"] = tables["glyf"] + glyph;
+        tables["loca"] = tables["loca"] + Long(tables["glyf"].size());
+    }
+    return tables;
+}
+
+ByteBuffer DotGlyph(int x) {
+    return Words({1, 0, 0, 0, 0, 0, 0}) + ByteBuffer{0x21} + Words({x});
+}
+
+ByteBuffer FontFileOf(const std::vector<FontTables>& faces) {
+    if (faces.size() == 1) return FaceAt(0, faces[0]);
+    ByteBuffer head = Tag("ttcf") + Words({1, 0}) + Long(faces.size());
+    const size_t firstFace = head.size() + 4 * faces.size();
+    ByteBuffer contents;
+    for (const FontTables& face : faces) {
+        head = head + Long(firstFace + contents.size());
+        contents = contents + FaceAt(firstFace + contents.size(), face);
+    }
+    return head + contents;
+}
