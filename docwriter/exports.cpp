@@ -60,7 +60,7 @@ const LibSettings* WINAPI Lib_Initialize(HANDLE printer) {
     return Guarded(&g_settings.forDriver, [&] {
         g_settings = ReadPrinterSettings(printer);
         g_encoder.LoadImageKit();
-        g_fonts = InstalledFonts::FromRegistry();
+        g_fonts = InstalledFonts::FontListBuild();
         return &g_settings.forDriver;
     });
 }

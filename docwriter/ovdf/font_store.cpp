@@ -53,9 +53,9 @@ void GlyphSource::AddOutlines(std::wstring_view text, CKXFont& font) const {
 }
 
 void GlyphSource::AddGlyph(wchar_t character, CKXFont& font) const {
-    const uint16_t upright = cmap_.CharToGlyph(character);
+    const uint16_t upright = cmap_.TtfCharToGlyph(character);
     if (upright == 0) return;
-    const uint16_t form = verticalForms_ ? verticalForms_->Substitute(upright) : 0;
+    const uint16_t form = verticalForms_ ? verticalForms_->TtfSubstituteVertical(upright) : 0;
     const bool vertical = form != 0;
     if (font.FindGlyph(character, vertical)) return;
 

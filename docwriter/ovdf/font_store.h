@@ -28,7 +28,7 @@ private:
 
     KXTtfFace face_;
     KXTtfCmap cmap_;
-    std::optional<VerticalForms> verticalForms_;  // for a vertical run
+    std::optional<KXGsubState> verticalForms_;  // for a vertical run
     const BYTE* glyphBits_;
 };
 

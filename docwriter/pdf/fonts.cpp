@@ -144,7 +144,7 @@ PdfFontEntry& PdfFonts::Find(const wchar_t* uniqueName, bool embed) {
 }
 
 PdfFonts::Outcome PdfFonts::Load(const wchar_t* uniqueName, bool embed) const try {
-    const auto installed = installed_.FindFace(uniqueName);
+    const auto installed = installed_.FontListFindFace(uniqueName);
     if (!installed) Refuse("the face is not installed");
     const auto subsetTag = embed ? std::optional(SubsetTag(faces_.size())) : std::nullopt;
     return std::make_unique<PdfFontEntry>(doc_, *installed, subsetTag, collection_);

@@ -63,7 +63,7 @@ KXTtfCmap::KXTtfCmap(const KXTtfFace& face) {
     }
 }
 
-uint16_t KXTtfCmap::CharToGlyph(uint16_t character) const {
+uint16_t KXTtfCmap::TtfCharToGlyph(uint16_t character) const {
     for (const Bytes subtable : subtables_) {
         const auto lookUp = TtfWordAt(subtable, 0) == kFormatBytes ? LookUpByte : LookUpSegment;
         if (const auto glyph = lookUp(subtable, character)) return *glyph;

@@ -9,7 +9,7 @@ public:
     explicit KXTtfCmap(const KXTtfFace& face);
 
     // 0 when the face has no glyph for it. Throws Malformed.
-    uint16_t CharToGlyph(uint16_t character) const;
+    uint16_t TtfCharToGlyph(uint16_t character) const;
 
 private:
     std::vector<Bytes> subtables_;  // those that are used, in the order in which they are tried

@@ -50,7 +50,7 @@ std::optional<uint16_t> Apply(Bytes substitution, uint16_t glyph) {
 
 }  // namespace
 
-VerticalForms::VerticalForms(const KXTtfFace& face) {
+KXGsubState::KXGsubState(const KXTtfFace& face) {
     const Bytes table = face.Table(TtfTag("GSUB"));
     if (table.empty()) return;
     try {
@@ -69,7 +69,7 @@ VerticalForms::VerticalForms(const KXTtfFace& face) {
     }
 }
 
-void VerticalForms::AddLookup(Bytes lookup) {
+void KXGsubState::AddLookup(Bytes lookup) {
     TtfCursor in(lookup);
     if (in.U16() != kSingleSubstitution) return;
     in.U16();  // its flags
@@ -78,7 +78,7 @@ void VerticalForms::AddLookup(Bytes lookup) {
     }
 }
 
-uint16_t VerticalForms::Substitute(uint16_t glyph) const try {
+uint16_t KXGsubState::TtfSubstituteVertical(uint16_t glyph) const try {
     for (const Bytes substitution : substitutions_) {
         if (const auto form = Apply(substitution, glyph)) return *form;
     }

@@ -3,13 +3,13 @@
 
 #include "docwriter/truetype/directory.h"
 
-class VerticalForms {
+class KXGsubState {
 public:
     // A face whose table is absent or damaged has no vertical forms.
-    explicit VerticalForms(const KXTtfFace& face);
+    explicit KXGsubState(const KXTtfFace& face);
 
     // 0 when the glyph has no vertical form, or the table is damaged where that would stand.
-    uint16_t Substitute(uint16_t glyph) const;
+    uint16_t TtfSubstituteVertical(uint16_t glyph) const;
 
 private:
     void AddLookup(Bytes lookup);

@@ -37,7 +37,7 @@ std::optional<InstalledFace> FindInFile(const std::wstring& path, std::wstring_v
 
 }  // namespace
 
-InstalledFonts InstalledFonts::FromRegistry() {
+InstalledFonts InstalledFonts::FontListBuild() {
     InstalledFonts fonts;
     HKEY opened = nullptr;
     if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kFontsKey, 0, KEY_READ, &opened) != ERROR_SUCCESS) return fonts;
@@ -66,7 +66,7 @@ void InstalledFonts::Add(const std::wstring& path) {
     if (std::ranges::none_of(paths_, isSame)) paths_.push_back(path);
 }
 
-std::optional<InstalledFace> InstalledFonts::FindFace(std::wstring_view uniqueName) const {
+std::optional<InstalledFace> InstalledFonts::FontListFindFace(std::wstring_view uniqueName) const {
     for (const std::wstring& path : paths_) {
         if (auto face = FindInFile(path, uniqueName)) return face;
     }

@@ -15,13 +15,13 @@ struct InstalledFace {
 class InstalledFonts {
 public:
     // The list as the registry has it now.
-    static InstalledFonts FromRegistry();
+    static InstalledFonts FontListBuild();
 
     // The ANSI code page when the list was made; 0 without a list.
     UINT CodePage() const { return codePage_; }
 
     // The first face with that unique name. It opens file after file, so keep the answer.
-    std::optional<InstalledFace> FindFace(std::wstring_view uniqueName) const;
+    std::optional<InstalledFace> FontListFindFace(std::wstring_view uniqueName) const;
 
 private:
     void Add(const std::wstring& path);

@@ -17,6 +17,7 @@ constexpr uint16_t kWindowsUcs4 = 10;
 
 constexpr size_t kMaxInstalledNameBytes = 511;
 constexpr size_t kMaxDriverNameLength = 127;  // what a document's font has room for
+constexpr size_t kMaxDriverNameBytes = 2 * kMaxDriverNameLength + 1;
 
 struct KXTtfNameRecord {
     uint16_t platformID;
@@ -72,13 +73,14 @@ std::optional<std::wstring> Decode(const KXTtfNameRecord& record, Bytes text) {
 
 bool TtfMatchName(Bytes table, std::wstring_view wanted, FontOrigin origin) {
     const bool installed = origin == FontOrigin::Installed;
+    const size_t maxBytes = installed ? kMaxInstalledNameBytes : kMaxDriverNameBytes;
     TtfCursor in(table);
     in.U16();  // the format
     const uint16_t count = in.U16();
     const Bytes strings = TtfFrom(table, in.U16());
     for (int i = 0; i < count; ++i) {
         const KXTtfNameRecord record{in.U16(), in.U16(), in.U16(), in.U16(), in.U16(), in.U16()};
-        if (record.nameID != kUniqueNameId || (installed && record.length > kMaxInstalledNameBytes)) continue;
+        if (record.nameID != kUniqueNameId || record.length > maxBytes) continue;
         if (record.encodingID > kLastEncoding) {
             if (installed) return false;
             continue;

@@ -34,7 +34,7 @@ void SetRights(HKEY key, const wchar_t* rights) {
 }
 
 std::wstring Found(const InstalledFonts& fonts, std::wstring_view name) {
-    const auto face = fonts.FindFace(name);
+    const auto face = fonts.FontListFindFace(name);
     return face ? face->path + L" " + std::to_wstring(face->faceIndex) : L"none";
 }
 
@@ -55,7 +55,7 @@ TEST_CASE("a face is found in the registered TrueType files") {
     SaveFile(L"C:\\cut.ttf", Words({1, 0, 9}));
     Register(L"A damaged file", L"C:\\cut.ttf");
 
-    const InstalledFonts fonts = InstalledFonts::FromRegistry();
+    const InstalledFonts fonts = InstalledFonts::FontListBuild();
     CHECK(fonts.CodePage() == GetACP());
     CHECK(Found(fonts, L"Bare") == L"C:\\windows\\Fonts\\bare.ttf -1");
     CHECK(Found(fonts, L"Second") == L"C:\\\u5B57.TTC 1");
@@ -69,7 +69,7 @@ TEST_CASE("a user who may only read the registry has the fonts too") {
     const UniqueKey key = OpenFontsKey(KEY_ALL_ACCESS);
     SetRights(key.get(), L"D:(A;;KR;;;WD)");
     CHECK_FALSE(OpenFontsKey(KEY_ALL_ACCESS));
-    CHECK(Found(InstalledFonts::FromRegistry(), name).ends_with(L"LiberationSans-Regular.ttf -1"));
+    CHECK(Found(InstalledFonts::FontListBuild(), name).ends_with(L"LiberationSans-Regular.ttf -1"));
     SetRights(key.get(), L"D:(A;;KA;;;WD)");
 }
 

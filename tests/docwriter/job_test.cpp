@@ -118,12 +118,12 @@ TEST_CASE("the save dialog suggests a name and PDF; cancelling it ends the job")
 
 TEST_CASE("the file type chosen in the dialog gives the extension and the format") {
     const Session session(kOverwrite);
-    const DialogScript script({SaveAs(session.Path(L"a.1"), kOvdfFilter), SaveAs(session.Path(L"b.1"), kPdfFilter)});
+    const DialogScript script({SaveAs(session.Path(L"a.1"), kOvdfFilter), SaveAs(session.Path(L"b"), kPdfFilter)});
     Print(L"job");
     Print(L"job");
-    CHECK(session.Files() == Names{L"a.1.ovdf", L"b.1.pdf"});
+    CHECK(session.Files() == Names{L"a.1.ovdf", L"b.pdf"});
     CHECK(WrittenDocument(session.Path(L"a.1.ovdf")).File().GetDoc().GetPageCount() == 1);
-    CHECK(Copy(Bytes(LoadFile(session.Path(L"b.1.pdf"))).first(4)) == Hex("25 50 44 46"));
+    CHECK(Copy(Bytes(LoadFile(session.Path(L"b.pdf"))).first(4)) == Hex("25 50 44 46"));
 }
 
 TEST_CASE("without an automatic folder the dialog asks") {
