@@ -1,0 +1,84 @@
+#include "companions/printdriver/clipper.h"
+
+#include "companions/printdriver/dc_state.h"
+#include "platform/win/gdi.h"
+
+namespace {
+
+// RestoreDC brings back earlier clips, but seldom from far back.
+constexpr size_t kRememberedPaths = 8;
+
+UniqueRegion BoxRegion(const RECT& box) {
+    return UniqueRegion(CreateRectRgnIndirect(&box));
+}
+
+void Intersect(HRGN region, HRGN other) {
+    CombineRgn(region, region, other, RGN_AND);
+}
+
+UniqueRegion RegionOf(const Outline& shape) {
+    std::vector<POINT> points;
+    std::vector<INT> counts;
+    for (const Figure& figure : shape.figures) {
+        const Points polygon = Flatten(figure);
+        if (polygon.size() < 3) continue;
+        for (const Point point : polygon) {
+            points.push_back({Round(point.x), Round(point.y)});
+        }
+        counts.push_back(polygon.size());
+    }
+    if (counts.empty()) return BoxRegion({});
+    return UniqueRegion(
+        CreatePolyPolygonRgn(points.data(), counts.data(), counts.size(), shape.winding ? WINDING : ALTERNATE));
+}
+
+}  // namespace
+
+void Clipper::RememberPath() {
+    Outline outline = PathOf(dc_);
+    const ScopedSaveDC keepsPath(dc_);
+    UniqueRegion region(PathToRegion(dc_));
+    if (!region) return;
+    paths_.push_front({std::move(outline), std::move(region)});
+    if (paths_.size() > kRememberedPaths) paths_.pop_back();
+}
+
+std::optional<Outline> Clipper::ForBox(const RECT& bounds) const {
+    const UniqueRegion visible = VisiblePart(bounds);
+    RECT box;
+    if (GetRgnBox(visible.get(), &box) == SIMPLEREGION && EqualRect(&box, &bounds)) return std::nullopt;
+    return Trace(visible.get());
+}
+
+Outline Clipper::ForShape(const Outline& shape) const {
+    const RECT bounds = BoundsOf(shape);
+    const UniqueRegion visible = VisiblePart(bounds);
+    RECT box;
+    if (GetRgnBox(visible.get(), &box) == NULLREGION) return {};
+    const Outline cut = CutToBox(shape, box);
+    if (GetRgnBox(visible.get(), &box) == SIMPLEREGION) return cut;
+    Intersect(visible.get(), RegionOf(cut).get());
+    return Trace(visible.get());
+}
+
+UniqueRegion Clipper::VisiblePart(const RECT& bounds) const {
+    RECT box;
+    IntersectRect(&box, &bounds, &frame_);
+    UniqueRegion visible = BoxRegion(box);
+    const UniqueRegion clip = BoxRegion({});
+    if (GetClipRgn(dc_, clip.get()) > 0) Intersect(visible.get(), clip.get());
+    if (GetMetaRgn(dc_, clip.get()) > 0) Intersect(visible.get(), clip.get());
+    return visible;
+}
+
+Outline Clipper::Trace(HRGN region) const {
+    RECT box;
+    if (GetRgnBox(region, &box) == COMPLEXREGION) {
+        for (const ClipPath& path : paths_) {
+            const UniqueRegion part = BoxRegion(box);
+            Intersect(part.get(), path.region.get());
+            if (EqualRgn(part.get(), region)) return CutToBox(path.outline, box);
+        }
+    }
+    return OutlineOf(region);
+}

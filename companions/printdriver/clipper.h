@@ -1,0 +1,36 @@
+// The clip that each object needs. GDI keeps the metafile's clip as a region of pixels; a document takes one path.
+#pragma once
+
+#include <deque>
+
+#include "companions/printdriver/outline.h"
+#include "platform/win/handle.h"
+
+class Clipper {
+public:
+    // Nothing is drawn outside the frame.
+    Clipper(HDC dc, const RECT& frame) : dc_(dc), frame_(frame) {}
+
+    // Notes the finished path, which is about to become a clip, so that objects can have its curves rather than the
+    // steps of its pixels.
+    void RememberPath();
+
+    // No clip for an object that shows whole, and one without figures for an object that is hidden.
+    std::optional<Outline> ForBox(const RECT& bounds) const;
+
+    // The same for an object that is to show only inside a shape.
+    Outline ForShape(const Outline& shape) const;
+
+private:
+    struct ClipPath {
+        Outline outline;
+        UniqueRegion region;
+    };
+
+    UniqueRegion VisiblePart(const RECT& bounds) const;
+    Outline Trace(HRGN region) const;
+
+    HDC dc_;
+    RECT frame_;
+    std::deque<ClipPath> paths_;  // the latest first
+};

@@ -1,0 +1,154 @@
+#include "companions/printdriver/faces.h"
+
+#include "companions/printdriver/dc_state.h"
+#include "platform/win/text.h"
+
+namespace {
+
+// Tags as GetFontData takes them, with the first letter in the low byte.
+constexpr DWORD kCollectionTag = 0x66637474;  // ttcf
+constexpr DWORD kHeadTag = 0x64616568;        // head
+constexpr DWORD kStyleOffset = 45;            // the low byte of macStyle in that table
+constexpr BYTE kStyleBold = 1;
+constexpr BYTE kStyleItalic = 2;
+
+constexpr int kUsualEm = 2048;
+constexpr WORD kNoGlyph = 0xFFFF;
+constexpr wchar_t kSymbolPage = 0xF000;  // where symbol fonts keep their 256 characters
+constexpr wchar_t kVerticalMark = L'@';
+
+// The names follow the record, which holds their offsets in place of pointers.
+std::wstring NameAt(const ByteBuffer& metrics, PSTR offset) {
+    ByteReader in(metrics);
+    in.Take(reinterpret_cast<uintptr_t>(offset));
+    std::wstring name = in.GetMany<std::wstring>(in.Left() / sizeof(wchar_t)).c_str();
+    return name.starts_with(kVerticalMark) ? name.substr(1) : name;
+}
+
+std::vector<WORD> GlyphsOf(HDC dc, const std::wstring& text) {
+    std::vector<WORD> glyphs(text.size(), kNoGlyph);
+    GetGlyphIndicesW(dc, text.data(), text.size(), glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS);
+    return glyphs;
+}
+
+}  // namespace
+
+Face::Face(const LOGFONTW& wanted, const WriterSession& writer, Files& files) : dc_(CreateCompatibleDC(nullptr)) {
+    LOGFONTW font{.lfHeight = -kUsualEm,
+                  .lfWeight = wanted.lfWeight,
+                  .lfItalic = wanted.lfItalic,
+                  .lfCharSet = wanted.lfCharSet,
+                  .lfOutPrecision = OUT_TT_ONLY_PRECIS,
+                  .lfPitchAndFamily = wanted.lfPitchAndFamily};
+    WcsCopy(font.lfFaceName, UpToNul(wanted.lfFaceName, LF_FACESIZE));
+    if (!Select(font)) {
+        // A font of bitmaps, which has nothing to print with.
+        WcsCopy(font.lfFaceName, font.lfPitchAndFamily & FIXED_PITCH ? L"Courier New" : L"Arial");
+        font.lfCharSet = DEFAULT_CHARSET;
+        if (!Select(font)) throw std::runtime_error("no outline font is installed");
+    }
+    font.lfHeight = -static_cast<LONG>(metrics_.otmEMSquare);
+    if (font.lfHeight != -kUsualEm) Select(font);
+    SetTextAlign(dc_.get(), TA_BASELINE);
+    SetBkMode(dc_.get(), TRANSPARENT);
+    SetPolyFillMode(dc_.get(), WINDING);
+
+    BYTE style = 0;
+    GetFontData(dc_.get(), kHeadTag, kStyleOffset, &style, sizeof style);
+    styled_ = style & (kStyleBold | kStyleItalic);
+    if (font.lfWeight >= FW_SEMIBOLD && !(style & kStyleBold)) textFlags_ |= KXP_TEXT_BOLD;
+    if (font.lfItalic && !(style & kStyleItalic)) textFlags_ |= KXP_TEXT_ITALIC;
+    if (font.lfFaceName[0] == kVerticalMark) textFlags_ |= KXP_TEXT_VERTICAL;
+
+    LoadFile(files);
+    file_.embed = writer->Lib_CheckEmbed(family_.c_str());
+}
+
+bool Face::Select(const LOGFONTW& font) {
+    UniqueFont created(CreateFontIndirectW(&font));
+    SelectObject(dc_.get(), created.get());
+    font_ = std::move(created);
+    ByteBuffer bytes(GetOutlineTextMetricsW(dc_.get(), 0, nullptr));
+    if (bytes.size() < sizeof metrics_) return false;
+    GetOutlineTextMetricsW(dc_.get(), bytes.size(), reinterpret_cast<OUTLINETEXTMETRICW*>(bytes.data()));
+    std::memcpy(&metrics_, bytes.data(), sizeof metrics_);
+    family_ = NameAt(bytes, metrics_.otmpFamilyName);
+    fullName_ = NameAt(bytes, metrics_.otmpFaceName);
+    uniqueName_ = NameAt(bytes, metrics_.otmpFullName);
+    return metrics_.otmEMSquare > 0;
+}
+
+void Face::LoadFile(Files& files) {
+    ByteBuffer& bytes = files[uniqueName_];
+    for (const DWORD part : {kCollectionTag, DWORD{0}}) {
+        const DWORD size = bytes.empty() ? GetFontData(dc_.get(), part, 0, nullptr, 0) : GDI_ERROR;
+        if (size == GDI_ERROR) continue;
+        bytes.resize(size);
+        GetFontData(dc_.get(), part, 0, bytes.data(), size);
+    }
+    file_.data = bytes.data();
+    file_.size = bytes.size();
+}
+
+// A bold or italic face goes by its full name and without a flag, which would make readers embolden or slant it again.
+KXFontInfo Face::Info() const {
+    return {.name1 = (styled_ ? fullName_ : family_).c_str(),
+            .name2 = uniqueName_.c_str(),
+            .metricLow = static_cast<uint16_t>(metrics_.otmTextMetrics.tmDescent),
+            .ascent = static_cast<uint16_t>(metrics_.otmTextMetrics.tmAscent),
+            .emSize = static_cast<uint16_t>(metrics_.otmEMSquare),
+            .flags = textFlags_ & KXP_TEXT_VERTICAL ? KXFONT_VERTICAL : uint16_t{0}};
+}
+
+std::wstring Face::CharactersOf(const std::wstring& text, bool glyphIndices) {
+    std::wstring characters = text;
+    if (glyphIndices) {
+        if (characters_.empty()) MapGlyphs();
+        for (wchar_t& unit : characters) {
+            const auto found = characters_.find(unit);
+            unit = found == characters_.end() ? 0 : found->second;
+        }
+    } else {
+        const auto glyphs = GlyphsOf(dc_.get(), text);
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (glyphs[i] == kNoGlyph || text[i] < L' ') characters[i] = 0;
+        }
+    }
+    if (metrics_.otmTextMetrics.tmCharSet == SYMBOL_CHARSET) {
+        for (wchar_t& character : characters) {
+            if (character > L' ' && character <= 0xFF) character |= kSymbolPage;
+        }
+    }
+    return characters;
+}
+
+void Face::MapGlyphs() {
+    std::wstring all;
+    for (wchar_t character = L' '; character < 0xFFFE; ++character) {
+        if (!IS_HIGH_SURROGATE(character) && !IS_LOW_SURROGATE(character)) all += character;
+    }
+    const auto glyphs = GlyphsOf(dc_.get(), all);
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (glyphs[i] != kNoGlyph && glyphs[i] != 0) characters_.emplace(glyphs[i], all[i]);
+    }
+}
+
+int Face::AdvanceOf(wchar_t unit, bool glyphIndex) const {
+    INT advance = 0;
+    glyphIndex ? GetCharWidthI(dc_.get(), unit, 1, nullptr, &advance)
+               : GetCharWidth32W(dc_.get(), unit, unit, &advance);
+    return advance;
+}
+
+Outline Face::OutlineOf(std::wstring_view text, UINT options, const std::vector<INT>& advances) const {
+    BeginPath(dc_.get());
+    ExtTextOutW(dc_.get(), 0, 0, options, nullptr, text.data(), text.size(), advances.data());
+    EndPath(dc_.get());
+    return PathOf(dc_.get());
+}
+
+Face& FaceCache::For(const LOGFONTW& font) {
+    const Key key{UpToNul(font.lfFaceName, LF_FACESIZE), font.lfWeight, font.lfItalic, font.lfCharSet,
+                  font.lfPitchAndFamily};
+    return faces_.try_emplace(key, font, writer_, files_).first->second;
+}

@@ -1,0 +1,129 @@
+#include "companions/printdriver/metafile.h"
+
+#include <exception>
+
+#include "core/stream.h"
+
+namespace {
+
+constexpr size_t kShortestHeader = offsetof(ENHMETAHEADER, cbPixelFormat);
+constexpr double kMillimetresPerInch = 25.4;
+
+ByteBuffer ReadWholeFile(const std::wstring& path) {
+    CKXFile file;
+    if (file.Open(path.c_str(), KXFILE_READ) != CKXFile::kDone) throw std::runtime_error("the file cannot be opened");
+    const int64_t size = file.GetSize();
+    if (size < 0 || size > INT32_MAX) throw std::runtime_error("the file is too large");
+    ByteBuffer bytes(size);
+    if (file.Read(bytes.data(), size) != size) throw std::runtime_error("the file cannot be read");
+    return bytes;
+}
+
+void CheckPoints(ByteReader in, size_t pointSize, size_t bytesOfKind = 0) {
+    in.Take(sizeof(RECTL));
+    in.Take(in.U32(), pointSize + bytesOfKind);
+}
+
+void CheckFigures(ByteReader in, size_t pointSize) {
+    in.Take(sizeof(RECTL));
+    const uint32_t figureCount = in.U32();
+    const uint32_t pointCount = in.U32();
+    uint64_t sum = 0;
+    for (const uint32_t count : in.GetMany<std::vector<uint32_t>>(figureCount)) {
+        sum += count;
+    }
+    if (sum > pointCount) throw Malformed("the figures have too many points");
+    in.Take(pointCount, pointSize);
+}
+
+// Not every system checks a count of points before it plays them.
+void CheckCounts(DWORD type, const ByteReader& body) {
+    if (type >= EMR_POLYBEZIER && type <= EMR_POLYLINETO) CheckPoints(body, sizeof(POINTL));
+    if (type >= EMR_POLYBEZIER16 && type <= EMR_POLYLINETO16) CheckPoints(body, sizeof(POINTS));
+    if (type == EMR_POLYDRAW) CheckPoints(body, sizeof(POINTL), 1);
+    if (type == EMR_POLYDRAW16) CheckPoints(body, sizeof(POINTS), 1);
+    if (type == EMR_POLYPOLYLINE || type == EMR_POLYPOLYGON) CheckFigures(body, sizeof(POINTL));
+    if (type == EMR_POLYPOLYLINE16 || type == EMR_POLYPOLYGON16) CheckFigures(body, sizeof(POINTS));
+}
+
+// GDI would stop silently at a broken record, and the page would be printed in part.
+void CheckRecords(Bytes file, size_t size) try {
+    ByteReader in(ByteReader(file).Take(size));
+    for (EMR record{}; record.iType != EMR_EOF && in.Left();) {
+        record = in.Get<EMR>();
+        if (record.nSize < sizeof record) throw Malformed("a record is too short");
+        CheckCounts(record.iType, ByteReader(in.Take(record.nSize - sizeof record)));
+    }
+} catch (const Malformed& fault) {
+    throw Malformed(std::string("the metafile is damaged: ") + fault.what());
+}
+
+bool HasArea(const SIZEL& size) {
+    return size.cx > 0 && size.cy > 0;
+}
+
+struct Enumeration {
+    const std::function<void(const Record&)>& visit;
+    bool begun = false;
+    std::exception_ptr failure;
+};
+
+int CALLBACK OnRecord(HDC dc, HANDLETABLE* objects, const ENHMETARECORD* record, int objectCount, LPARAM context) {
+    auto& enumeration = *reinterpret_cast<Enumeration*>(context);
+    enumeration.begun = true;
+    try {
+        enumeration.visit(Record(dc, objects, objectCount, record));
+        return true;
+    } catch (...) {
+        enumeration.failure = std::current_exception();
+        return false;
+    }
+}
+
+}  // namespace
+
+ByteReader Record::From(size_t offset) const {
+    ByteReader in(BytesAt(record_, record_->nSize));
+    in.Take(offset);
+    return in;
+}
+
+HGDIOBJ Record::Object(DWORD index) const {
+    if (index & ENHMETA_STOCK_OBJECT) return GetStockObject(index & ~ENHMETA_STOCK_OBJECT);
+    const HGDIOBJ* handles = objects_->objectHandle;
+    return index < static_cast<DWORD>(objectCount_) ? handles[index] : nullptr;
+}
+
+Metafile::Metafile(const std::wstring& path) {
+    const ByteBuffer bytes = ReadWholeFile(path);
+    if (bytes.size() >= kShortestHeader) std::memcpy(&header_, bytes.data(), kShortestHeader);
+    if (header_.iType != EMR_HEADER || header_.dSignature != ENHMETA_SIGNATURE) {
+        throw Malformed("the file is not an enhanced metafile");
+    }
+    CheckRecords(bytes, header_.nBytes);
+    if (!HasArea(FrameSize()) || !HasArea(header_.szlDevice) || !HasArea(header_.szlMillimeters)) {
+        throw Malformed("the metafile has no size");
+    }
+    handle_.reset(SetEnhMetaFileBits(header_.nBytes, bytes.data()));
+    if (!handle_) throw Malformed("the metafile is damaged");
+}
+
+SIZE Metafile::FrameSize() const {
+    const RECTL& frame = header_.rclFrame;
+    return {static_cast<LONG>(int64_t{frame.right} - frame.left), static_cast<LONG>(int64_t{frame.bottom} - frame.top)};
+}
+
+double Metafile::SourceDpiX() const {
+    return header_.szlDevice.cx * kMillimetresPerInch / header_.szlMillimeters.cx;
+}
+
+double Metafile::SourceDpiY() const {
+    return header_.szlDevice.cy * kMillimetresPerInch / header_.szlMillimeters.cy;
+}
+
+void Metafile::ForEachRecord(HDC dc, const RECT& area, const std::function<void(const Record&)>& visit) const {
+    Enumeration enumeration{visit};
+    EnumEnhMetaFile(dc, handle_.get(), OnRecord, &enumeration, &area);
+    if (enumeration.failure) std::rethrow_exception(enumeration.failure);
+    if (!enumeration.begun) throw std::runtime_error("the system cannot play the metafile");
+}

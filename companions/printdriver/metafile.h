@@ -1,0 +1,57 @@
+// An enhanced metafile from outside, and checked access to its records.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "core/bytes.h"
+#include "platform/win/handle.h"
+
+class Record {
+public:
+    Record(HDC dc, HANDLETABLE* objects, int objectCount, const ENHMETARECORD* record)
+        : dc_(dc), objects_(objects), objectCount_(objectCount), record_(record) {}
+
+    DWORD Type() const { return record_->iType; }
+
+    // These throw Malformed when the record is too short.
+    ByteReader From(size_t offset) const;
+    Bytes Part(size_t offset, size_t size) const { return From(offset).Take(size); }
+    template <class Fields>
+    Fields As() const {
+        Fields fields;
+        std::memcpy(&fields, Part(0, sizeof fields).data(), sizeof fields);
+        return fields;
+    }
+
+    // The pen, brush or font that the metafile knows by this number; null when there is none.
+    HGDIOBJ Object(DWORD index) const;
+
+    // Has GDI carry the record out.
+    void Play() const { PlayEnhMetaFileRecord(dc_, objects_, record_, objectCount_); }
+
+private:
+    HDC dc_;
+    HANDLETABLE* objects_;
+    int objectCount_;
+    const ENHMETARECORD* record_;
+};
+
+class Metafile {
+public:
+    // Throws std::runtime_error, with words for the user, when the file cannot be read or is no whole metafile.
+    explicit Metafile(const std::wstring& path);
+
+    // In 0.01 mm.
+    SIZE FrameSize() const;
+    // The resolution of the device for which the page was drawn.
+    double SourceDpiX() const;
+    double SourceDpiY() const;
+
+    // Maps the frame onto the area and hands over each record. The visitor may throw.
+    void ForEachRecord(HDC dc, const RECT& area, const std::function<void(const Record&)>& visit) const;
+
+private:
+    ENHMETAHEADER header_{};
+    Unique<HENHMETAFILE, DeleteEnhMetaFile> handle_;
+};

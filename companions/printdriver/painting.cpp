@@ -1,0 +1,107 @@
+#include "companions/printdriver/painting.h"
+
+#include <algorithm>
+
+#include "companions/printdriver/dc_state.h"
+#include "companions/printdriver/pen.h"
+
+namespace {
+
+constexpr int kHatchPitch = 8;  // pixels of a screen
+
+void Stroke(Surface& surface, const Outline& path, const Pen& pen, const Outline* within = nullptr) {
+    const Outline lines = CentreLines(Transformed(path, pen.nib.Inverse()), pen.style);
+    surface.Fill(Transformed(Widen(lines, pen.style), pen.nib), pen.colour, within);
+    if (surface.IsThin(pen.style.width)) surface.DrawHairlines(Transformed(lines, pen.nib), pen.colour, within);
+}
+
+void StrokeWithGaps(Surface& surface, const Outline& path, const Pen& pen) {
+    if (pen.gapColour) {
+        Pen solid = pen;
+        solid.style.dashes.clear();
+        solid.colour = *pen.gapColour;
+        Stroke(surface, path, solid);
+    }
+    Stroke(surface, path, pen);
+}
+
+// The lines across the box on which Dot(point, normal) is a multiple of the pitch, so that neighbouring fills match.
+void AddHatchLines(Outline& lines, const RECT& box, Point normal, double pitch) {
+    const auto [left, top, right, bottom] = box;
+    const auto [low, high] = std::minmax({Dot(PointAt(left, top), normal), Dot(PointAt(right, top), normal),
+                                          Dot(PointAt(left, bottom), normal), Dot(PointAt(right, bottom), normal)});
+    for (double level = std::ceil(low / pitch) * pitch; level <= high; level += pitch) {
+        const auto atX = [&](double x) { return Point{x, (level - x * normal.x) / normal.y}; };
+        const Points upright{PointAt(level, top), PointAt(level, bottom)};
+        lines.figures.push_back(FigureThrough(normal.y ? Points{atX(left), atX(right)} : upright, false));
+    }
+}
+
+// A hatch keeps the size that it has on a screen, as printers make it.
+void FillHatched(Surface& surface, const Outline& shape, const RECT& box, COLORREF colour, ULONG_PTR hatch) {
+    const HDC dc = surface.Dc();
+    if (GetBkMode(dc) == OPAQUE) surface.Fill(shape, PlainColour(dc, GetBkColor(dc)));
+    const double pixel = surface.Layout().ScreenPixel(), pitch = Round(kHatchPitch * pixel);
+    Outline lines;
+    if (hatch == HS_HORIZONTAL || hatch == HS_CROSS) AddHatchLines(lines, box, {0, 1}, pitch);
+    if (hatch == HS_VERTICAL || hatch == HS_CROSS) AddHatchLines(lines, box, {1, 0}, pitch);
+    if (hatch == HS_FDIAGONAL || hatch == HS_DIAGCROSS) AddHatchLines(lines, box, {1, -1}, pitch);
+    if (hatch == HS_BDIAGONAL || hatch == HS_DIAGCROSS) AddHatchLines(lines, box, {1, 1}, pitch);
+    Stroke(surface, lines, {.style = {.width = std::max(1.0, std::floor(pixel))}, .colour = colour}, &shape);
+}
+
+// As a picture, because readers differ on the size of a pattern brush's pixels. They keep the size that they had on
+// the device for which the page was drawn.
+void FillPatterned(Surface& surface, const Outline& shape, const RECT& box, HGDIOBJ brush) {
+    const LONG pixel = std::max(1L, Round(surface.Layout().sourcePixel.x));
+    const RECT cells{box.left / pixel, box.top / pixel, box.right / pixel + 1, box.bottom / pixel + 1};
+    uint32_t* pixels = nullptr;
+    const UniqueBitmap bitmap = CreateRgbBitmap(Width(cells), Height(cells), &pixels);
+    if (!bitmap) throw std::bad_alloc();
+    const BitmapDC tiles(bitmap.get());
+    const ScopedSelect selected(tiles, brush);
+    SetTextColor(tiles, PlainColour(surface.Dc(), GetTextColor(surface.Dc())));
+    SetBkColor(tiles, PlainColour(surface.Dc(), GetBkColor(surface.Dc())));
+    SetBrushOrgEx(tiles, -cells.left, -cells.top, nullptr);
+    PatBlt(tiles, 0, 0, Width(cells), Height(cells), PATCOPY);
+
+    const Picture picture{CopyOfRgbPixels(pixels, Width(cells), Height(cells))};
+    const RECT place{cells.left * pixel, cells.top * pixel, cells.right * pixel, cells.bottom * pixel};
+    surface.Draw(picture, {place, picture.Bounds()}, &shape);
+}
+
+}  // namespace
+
+void FillSolid(Surface& surface, const Outline& shape, COLORREF colour) {
+    surface.Fill(shape, colour);
+    const auto box = AsBox(shape);
+    if (!box || surface.IsThin(Width(*box)) == surface.IsThin(Height(*box))) return;
+    const Point middle = PointAt(box->left + box->right - 1, box->top + box->bottom - 1) * 0.5;
+    const Points across{PointAt(box->left, middle.y), PointAt(box->right, middle.y)};
+    const Points down{PointAt(middle.x, box->top), PointAt(middle.x, box->bottom)};
+    surface.DrawHairlines({{FigureThrough(Width(*box) > Height(*box) ? across : down, false)}}, colour);
+}
+
+void FillWithBrush(Surface& surface, const Outline& shape, HGDIOBJ brush) {
+    LOGBRUSH kind;
+    if (!brush || !GetObjectW(brush, sizeof kind, &kind) || kind.lbStyle == BS_NULL) return;
+    const COLORREF colour = PlainColour(surface.Dc(), kind.lbColor);
+    if (kind.lbStyle == BS_SOLID) return FillSolid(surface, shape, colour);
+    RECT box = BoundsOf(shape);
+    if (!IntersectRect(&box, &box, &surface.Layout().frame)) return;
+    if (kind.lbStyle == BS_HATCHED) return FillHatched(surface, shape, box, colour, kind.lbHatch);
+    FillPatterned(surface, shape, box, brush);
+}
+
+void Paint(Surface& surface, const Outline& shape, HGDIOBJ brush, bool stroke) {
+    const int mode = GetROP2(surface.Dc());
+    if (mode == R2_NOP) return;
+    const std::optional<Pen> pen = stroke ? SelectedPen(surface.Dc(), surface.Layout().ScreenPixel()) : std::nullopt;
+    if (mode != R2_COPYPEN || (pen && !pen->solid)) {
+        RECT area = BoundsOf(shape);
+        if (pen) InflateRect(&area, pen->Reach(), pen->Reach());
+        return surface.Rasterize(area);
+    }
+    FillWithBrush(surface, shape, brush);
+    if (pen) StrokeWithGaps(surface, shape, *pen);
+}

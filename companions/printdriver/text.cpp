@@ -1,0 +1,237 @@
+#include "companions/printdriver/text.h"
+
+#include <algorithm>
+#include <numbers>
+
+#include "companions/printdriver/dc_state.h"
+#include "companions/printdriver/painting.h"
+
+namespace {
+
+constexpr double kFixedOne = 65536;
+constexpr double kDefaultCellHeight = 16;  // of a font that names no height
+constexpr wchar_t kLastAscii = 0x7F;
+
+// Whether the glyph of a character depends on its neighbours, or its script runs from the right.
+bool NeedsShaping(wchar_t unit) {
+    return (unit >= 0x0590 && unit <= 0x109F) || (unit >= 0x1780 && unit <= 0x18AF) ||
+           (unit >= 0xFB1D && unit <= 0xFDFF) || (unit >= 0xFE70 && unit <= 0xFEFC);
+}
+
+Matrix Turning(double tenthsOfDegree) {
+    const double angle = tenthsOfDegree * std::numbers::pi / 1800;
+    return {{std::cos(angle), -std::sin(angle)}, {std::sin(angle), std::cos(angle)}};
+}
+
+// Two maps onto the page, both with x along the baseline and y downwards.
+struct TextSpace {
+    Matrix advances;  // from logical units
+    Matrix glyphs;    // from the font's units
+};
+
+TextSpace SpaceOf(const Surface& surface, const TextCall& call, const LOGFONTW& font, const Face& face) {
+    const TEXTMETRICW& metrics = face.Metrics().otmTextMetrics;
+    const double cellHeight = font.lfHeight ? font.lfHeight : kDefaultCellHeight;
+    const double unit = cellHeight < 0 ? -cellHeight / face.Metrics().otmEMSquare : cellHeight / metrics.tmHeight;
+    const double unitAcross = font.lfWidth ? std::abs(1.0 * font.lfWidth) / std::max(1L, metrics.tmAveCharWidth) : unit;
+    const Matrix size = Matrix::Scaling(unitAcross, unit);
+
+    Matrix toPage = TransformOf(surface.Dc());
+    toPage.origin = {};
+    if (!call.compatibleMode || !toPage.KeepsAxes()) {
+        const Matrix advances = Turning(font.lfEscapement).Then(toPage);
+        return {advances, size.Then(advances)};
+    }
+    // In this mode a mapping neither mirrors letters nor stretches them; only the shape of the device's pixels does.
+    const Point pixel = surface.Layout().sourcePixel;
+    const Matrix turn = Turning(toPage.Determinant() < 0 ? -font.lfEscapement : font.lfEscapement);
+    const double across = std::abs(toPage.xAxis.x) / pixel.x, down = std::abs(toPage.yAxis.y) / pixel.y;
+    const Matrix device = turn.Then(Matrix::Scaling(pixel.x, pixel.y));
+    return {turn.Then(Matrix::Scaling(across * pixel.x, down * pixel.y)),
+            size.Then(Matrix::Scaling(font.lfWidth ? across : down, down)).Then(device)};
+}
+
+// The mix that gives a run this shape; nothing for a mirrored or skewed one, which not every reader can draw.
+std::optional<KXPMix> MixFor(Matrix glyphs) {
+    if (glyphs.Determinant() <= 0 || !glyphs.KeepsRightAngles()) return std::nullopt;
+    if (glyphs.KeepsCircles()) glyphs.xAxis = {glyphs.yAxis.y, -glyphs.yAxis.x};
+    const auto fixed = [](double value) { return static_cast<int32_t>(Round(value * kFixedOne)); };
+    return KXPMix{KXP_MIX_XFORM,
+                  {fixed(glyphs.xAxis.x), fixed(glyphs.xAxis.y), fixed(glyphs.yAxis.x), fixed(glyphs.yAxis.y)}};
+}
+
+// One call's text, laid out on the page.
+class Line {
+public:
+    Line(Surface& surface, const TextCall& call, Face& face, const TextSpace& space)
+        : surface_(surface),
+          dc_(surface.Dc()),
+          call_(call),
+          face_(face),
+          glyphs_(space.glyphs),
+          colour_(PlainColour(dc_, GetTextColor(dc_))) {
+        LayOut(space.advances);
+        Align();
+    }
+
+    void Print(const LOGFONTW& font) {
+        const OUTLINETEXTMETRICW& metrics = face_.Metrics();
+        if (GetBkMode(dc_) == OPAQUE) {
+            const TEXTMETRICW& cell = metrics.otmTextMetrics;
+            surface_.Fill(Band(0, Size(), cell.tmAscent, cell.tmHeight), PlainColour(dc_, GetBkColor(dc_)));
+        }
+        PrintCharacters();
+        // Drawn here, because not every kind of document draws a run's own rules.
+        if (font.lfUnderline) PrintRule(metrics.otmsUnderscorePosition, metrics.otmsUnderscoreSize);
+        if (font.lfStrikeOut) PrintRule(metrics.otmsStrikeoutPosition, metrics.otmsStrikeoutSize);
+    }
+
+private:
+    size_t Size() const { return call_.text.size(); }
+    bool HasGlyphIndices() const { return call_.options & ETO_GLYPH_INDEX; }
+
+    void LayOut(const Matrix& advances) {
+        pens_.push_back({});
+        for (size_t i = 0; i < Size(); ++i) {
+            const Point step = call_.advances.empty()
+                                   ? glyphs_.xAxis * face_.AdvanceOf(call_.text[i], HasGlyphIndices())
+                                   : advances.Vector(call_.advances[i]);
+            pens_.push_back(pens_.back() + step);
+        }
+    }
+
+    void Align() {
+        const UINT alignment = GetTextAlign(dc_);
+        POINT current{};
+        GetCurrentPositionEx(dc_, &current);
+        Point start = TransformOf(dc_)(alignment & TA_UPDATECP ? PointAt(current.x, current.y) : call_.reference);
+        if ((alignment & TA_CENTER) == TA_CENTER) start = start - pens_.back() * 0.5;
+        if ((alignment & TA_CENTER) == TA_RIGHT) start = start - pens_.back();
+        const TEXTMETRICW& cell = face_.Metrics().otmTextMetrics;
+        if ((alignment & TA_BASELINE) == TA_TOP) start = start + glyphs_.yAxis * cell.tmAscent;
+        if ((alignment & TA_BASELINE) == TA_BOTTOM) start = start - glyphs_.yAxis * cell.tmDescent;
+        for (Point& pen : pens_) {
+            pen = pen + start;
+        }
+    }
+
+    // A strip along the characters from first to before end, whose top lies that far above the baseline.
+    Outline Band(size_t first, size_t end, double top, double thickness) const {
+        const Point up = glyphs_.yAxis * -top, down = glyphs_.yAxis * (thickness - top);
+        return {{FigureThrough({pens_[first] + up, pens_[end] + up, pens_[end] + down, pens_[first] + down})}};
+    }
+
+    void PrintRule(double top, double thickness) {
+        FillSolid(surface_, Band(0, Size(), top, std::max(thickness, 1 / Length(glyphs_.yAxis))), colour_);
+    }
+
+    // Calls print(first, end) for each stretch of characters that are of one kind and can follow each other in a run.
+    template <class Kind, class Print>
+    void ForEachStretch(size_t first, size_t end, Kind kind, Print print) const {
+        for (size_t next = first + 1; next <= end; ++next) {
+            if (next < end && kind(next) == kind(first) && Follows(next)) continue;
+            print(first, next);
+            first = next;
+        }
+    }
+
+    bool Follows(size_t index) const {
+        const bool level = call_.advances.empty() || call_.advances[index - 1].y == 0;
+        return level && Length(pens_[index] - pens_[index - 1]) < INT16_MAX - 1;
+    }
+
+    void PrintCharacters() {
+        mix_ = MixFor(glyphs_);
+        if (!mix_ || (!HasGlyphIndices() && std::ranges::any_of(call_.text, NeedsShaping))) {
+            characters_.assign(Size(), 0);
+        } else {
+            characters_ = face_.CharactersOf(call_.text, HasGlyphIndices());
+        }
+        const auto isText = [&](size_t index) { return characters_[index] != 0; };
+        ForEachStretch(0, Size(), isText, [&](size_t first, size_t end) {
+            if (!isText(first)) return PrintOutlines(first, end);
+            if (!Write(first, end)) PrintRefused(first, end);
+        });
+    }
+
+    // A refusal is mostly for a few characters beyond ASCII, and the rest should stay text.
+    void PrintRefused(size_t refusedFirst, size_t refusedEnd) {
+        const auto isAscii = [&](size_t index) { return characters_[index] <= kLastAscii; };
+        ForEachStretch(refusedFirst, refusedEnd, isAscii, [&](size_t first, size_t end) {
+            const bool whole = first == refusedFirst && end == refusedEnd;
+            if (whole || !Write(first, end)) PrintOutlines(first, end);
+        });
+    }
+
+    bool Write(size_t first, size_t end) {
+        std::vector<KXPCharStep> steps(1);
+        for (size_t i = first + 1; i < end; ++i) {
+            steps.push_back({static_cast<int16_t>(Round(pens_[i].x) - Round(pens_[i - 1].x)),
+                             static_cast<int16_t>(Round(pens_[i].y) - Round(pens_[i - 1].y))});
+        }
+        const std::wstring text = characters_.substr(first, end - first);
+        const KXPText run{.text = text.c_str(),
+                          .x = Round(pens_[first].x),
+                          .y = Round(pens_[first].y),
+                          .steps = steps.data(),
+                          .colour = colour_,
+                          .flags = face_.TextFlags()};
+        return surface_.Write(run, face_.Info(), face_.File(), *mix_, InkBounds(first, end));
+    }
+
+    // Generous, because the last advance may be anything and letters lean out of their cells.
+    RECT InkBounds(size_t first, size_t end) const {
+        const TEXTMETRICW& cell = face_.Metrics().otmTextMetrics;
+        const double em = face_.Metrics().otmEMSquare;
+        Points corners;
+        for (size_t i = first; i < end; ++i) {
+            for (const Point corner : {PointAt(-em / 4, -cell.tmAscent), PointAt(em * 1.25, -cell.tmAscent),
+                                       PointAt(-em / 4, cell.tmDescent), PointAt(em * 1.25, cell.tmDescent)}) {
+                corners.push_back(pens_[i] + glyphs_.Vector(corner));
+            }
+        }
+        return BoundsOf({{FigureThrough(corners)}});
+    }
+
+    void PrintOutlines(size_t first, size_t end) {
+        const Matrix toPage{glyphs_.xAxis, glyphs_.yAxis, pens_[first]}, toFont = toPage.Inverse();
+        std::vector<INT> advances;
+        for (size_t i = first; i < end; ++i) {
+            advances.push_back(Round(toFont(pens_[i + 1]).x) - Round(toFont(pens_[i]).x));
+        }
+        const UINT options = call_.options & (ETO_GLYPH_INDEX | ETO_RTLREADING | ETO_IGNORELANGUAGE);
+        const Outline letters =
+            face_.OutlineOf(std::wstring_view(call_.text).substr(first, end - first), options, advances);
+        surface_.Fill(Transformed(letters, toPage), colour_);
+    }
+
+    Surface& surface_;
+    HDC dc_;
+    const TextCall& call_;
+    Face& face_;
+    Matrix glyphs_;
+    COLORREF colour_;
+    std::vector<Point> pens_;  // on the baseline: before each character, and after the last
+    std::optional<KXPMix> mix_;
+    std::wstring characters_;  // 0 for what can only be drawn as an outline
+};
+
+}  // namespace
+
+void PrintText(Surface& surface, FaceCache& faces, const TextCall& call) {
+    const HDC dc = surface.Dc();
+    const Outline box = Transformed(BoxOutline(call.box), TransformOf(dc));
+    if (call.options & ETO_OPAQUE) FillSolid(surface, box, PlainColour(dc, GetBkColor(dc)));
+    if (call.text.empty()) return;
+
+    std::optional<ScopedSaveDC> unclipped;
+    if (call.options & ETO_CLIPPED) {
+        unclipped.emplace(dc);
+        IntersectClipRect(dc, call.box.left, call.box.top, call.box.right, call.box.bottom);
+    }
+    LOGFONTW font{};
+    GetObjectW(GetCurrentObject(dc, OBJ_FONT), sizeof font, &font);
+    Face& face = faces.For(font);
+    const TextSpace space = SpaceOf(surface, call, font, face);
+    if (std::isnormal(space.glyphs.Determinant())) Line(surface, call, face, space).Print(font);
+}

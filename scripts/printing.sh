@@ -1,0 +1,30 @@
+# Printing metafiles through the project's own prefix, and the demo.
+
+# print_pages OUTPUT PAGE...: the document is made in a scratch folder, with the pages linked there under plain names,
+# because not every path of this machine has a name in Windows. OUTPUT is replaced only by a whole document.
+print_pages() (
+    local output=$1 format page name links=()
+    format=${output##*.}
+    format=${format,,}
+    [[ $output == *.* && $format =~ ^(pdf|ovdf)$ ]] || die "print: the output's name must end in .pdf or .ovdf"
+    [[ $output == /* ]] || output=$PWD/$output
+    [[ -d ${output%/*}/ && -w ${output%/*}/ && ! -d $output ]] || die "print: cannot write $1"
+
+    mkdir -p "$OVD_BUILD/scratch"
+    scratch=$(mktemp -d "$OVD_BUILD/scratch/XXXXXX")
+    trap 'rm -rf "$scratch" "${staged:-}"' EXIT
+    for page in "${@:2}"; do
+        [[ -f $page ]] || die "print: there is no file $page"
+        name=${page##*/}
+        name=$((${#links[@]} + 1))-$(LC_ALL=C; name=${name//[^[:alnum:]._-]/_}; echo "${name::80}")
+        links+=("${name%"${name##*[^.]}"}")
+        ln -s "$(readlink -f -- "$page")" "$scratch/${links[-1]}"
+    done
+
+    enter_project_prefix
+    cd "$scratch"
+    run_windows OVDPrint --name "document.$format" --folder "$(windows_path .)" "${links[@]}"
+    staged=${output%/*}/.ovd-${scratch##*/}
+    mv "document.$format" "$staged"
+    mv -f "$staged" "$output"
+)
