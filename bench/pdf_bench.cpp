@@ -69,7 +69,7 @@ void MeasureText() {
     for (int i = 0; i < kPages; ++i) {
         words.push_back(WordsOf(pages.emplace_back(TextPageRuns(i))));
     }
-    const auto face = InstalledFonts::FromRegistry().FindFace(TestFont::Sans().Info().name2);
+    const auto face = InstalledFonts::FontListBuild().FontListFindFace(TestFont::Sans().Info().name2);
     const std::string fontFile = WideToAnsi(face.value().path);
 
     ReportRatio(
