@@ -5,6 +5,7 @@
 
 constexpr wchar_t kQueueName[] = L"OVDPrinter";
 constexpr wchar_t kPortName[] = L"OVD:";
+constexpr wchar_t kMonitorName[] = L"KXMon";
 
 namespace printer_data {
 
@@ -17,6 +18,7 @@ constexpr wchar_t kMarginBottom[] = L"MarginBottom";
 // REG_DWORD, dots per inch.
 constexpr wchar_t kResolution[] = L"PrnRes";
 constexpr uint32_t kDefaultResolution = 300;
+constexpr uint32_t kOfferedResolutions[] = {96, 120, 300, 600, 742};
 
 // REG_DWORD, a set of the bits below.
 constexpr wchar_t kOptions[] = L"PrnOpt";

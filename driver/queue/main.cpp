@@ -1,43 +1,60 @@
-// OVDQueue install|remove: adds or removes the print queue.
+// OVDQueue: adds or removes the print queue with its monitor, port and driver.
 #include <cstdio>
+#include <ranges>
 
-#include "api/printer_data.h"
-#include "platform/win/handle.h"
+#include "driver/queue/components.h"
+#include "platform/win/error.h"
 #include "platform/win/text.h"
 
 namespace {
 
-wchar_t* Text(const wchar_t* text) {
-    return const_cast<wchar_t*>(text);
+constexpr char kUsage[] =
+    "Usage: OVDQueue install [RENDERING-DRIVER.dll]\n"
+    "       OVDQueue remove\n";
+constexpr int kExitUsage = 2;
+
+// Says which step has failed, and why.
+bool Step(const wchar_t* verb, const Component& component, const std::function<void()>& work) {
+    const DWORD error = ErrorCodeOf(work);
+    if (error == ERROR_SUCCESS) return true;
+    const std::wstring message = L"cannot " + (verb + (L' ' + component.name)) + L": " + ErrorText(error);
+    std::fprintf(stderr, "OVDQueue: %s\n", WideToAnsi(message, CP_OEMCP).c_str());
+    return false;
 }
 
-bool Install() {
-    if (OpenPrinterNamed(kQueueName)) return true;
-    DRIVER_INFO_2W driver{
-        3, Text(kQueueName), nullptr, Text(L"DrvPanel.dll"), Text(L"DrvPanel.dll"), Text(L"DrvPanel.dll")};
-    PRINTER_INFO_2W queue{.pPrinterName = Text(kQueueName),
-                          .pPortName = Text(kPortName),
-                          .pDriverName = Text(kQueueName),
-                          .pPrintProcessor = Text(L"WinPrint"),
-                          .pDatatype = Text(L"RAW")};
-    return AddPrinterDriverW(nullptr, 2, reinterpret_cast<BYTE*>(&driver)) &&
-           UniquePrinter(AddPrinterW(nullptr, 2, reinterpret_cast<BYTE*>(&queue)));
+// Stops at the first that stays, since that one still needs those before it.
+bool Remove(const std::vector<Component>& components) {
+    for (const Component& component : std::views::reverse(components)) {
+        if (!Step(L"remove", component, component.remove)) return false;
+    }
+    return true;
 }
 
-bool Remove() {
-    const UniquePrinter queue = OpenPrinterNamed(kQueueName, PRINTER_ALL_ACCESS);
-    return !queue || DeletePrinter(queue.get());
+// A failure takes back what this run has added, and leaves what an earlier one has.
+bool Install(const std::vector<Component>& components) {
+    std::vector<Component> added;
+    for (const Component& component : components) {
+        const auto add = [&] {
+            if (!component.isPresent()) added.push_back(component);
+            component.add();
+        };
+        if (!Step(L"add", component, add)) {
+            Remove(added);
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    const std::wstring_view verb = argc == 2 ? argv[1] : L"";
-    if (verb != L"install" && verb != L"remove") {
-        std::fputs("Usage: OVDQueue install|remove\n", stderr);
-        return 2;
+    const std::wstring_view verb = argc > 1 ? argv[1] : L"";
+    const bool install = verb == L"install" && argc <= 3;
+    if (!install && (verb != L"remove" || argc > 2)) {
+        std::fputs(kUsage, stderr);
+        return kExitUsage;
     }
-    if (verb == L"install" ? Install() : Remove()) return 0;
-    std::fprintf(stderr, "OVDQueue: %ls\n", ErrorText(GetLastError()).c_str());
-    return 1;
+    const std::vector<Component> components = QueueComponents(argc == 3 ? argv[2] : L"");
+    return (install ? Install(components) : Remove(components)) ? EXIT_SUCCESS : EXIT_FAILURE;
 }

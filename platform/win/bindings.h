@@ -5,6 +5,7 @@
 #include "api/engine.h"
 #include "api/image_kit.h"
 #include "api/raster.h"
+#include "api/sheet_host.h"
 #include "platform/win/library.h"
 
 struct DocWriterLibrary : Library {
@@ -31,6 +32,16 @@ struct ImageKitLibrary : Library {
     LIBRARY_EXPORT(ImageOpen);
     LIBRARY_EXPORT(ImageRead);
     LIBRARY_EXPORT(ImageGetHeader);
+};
+
+struct SheetHostLibrary : Library {
+    using Library::Library;
+
+    LIBRARY_EXPORT(KXCPSUI_Create);
+    LIBRARY_EXPORT(KXCPSUI_Destroy);
+    LIBRARY_EXPORT(KXCPSUI_GetData);
+    LIBRARY_EXPORT(KXCPSUI_GetPaper);
+    LIBRARY_EXPORT(KXCPSUI_GetPaperCount);
 };
 
 struct RasterLibrary : Library {

@@ -12,6 +12,14 @@ std::wstring ModulePath(HMODULE module = ThisModule());
 // The path of a file in the folder of ThisModule.
 std::wstring BesideModule(std::wstring_view fileName);
 
+// A text of ThisModule's string table; empty when there is none.
+inline std::wstring ResourceText(UINT id) {
+    // Without a buffer size the function answers where the text lies.
+    const wchar_t* text = L"";
+    const int length = LoadStringW(ThisModule(), id, reinterpret_cast<wchar_t*>(&text), 0);
+    return {text, static_cast<size_t>(length)};
+}
+
 // The base of a table of exports, each declared with LIBRARY_EXPORT or LIBRARY_OPTIONAL_EXPORT.
 class Library {
 public:
@@ -19,6 +27,7 @@ public:
 
     // Whether the library is loaded and has every export that is not optional.
     explicit operator bool() const { return complete_; }
+    HMODULE Module() const { return module_.get(); }
 
 protected:
     template <class Function>

@@ -1,6 +1,20 @@
 #include "tests/support/printer_data.h"
 
 #include "platform/win/handle.h"
+#include "platform/win/text.h"
+
+namespace {
+
+template <class Value>
+bool ReadValue(const wchar_t* name, DWORD wantedType, Value& value) {
+    DWORD type = REG_NONE;
+    DWORD size = 0;
+    const DWORD status = GetPrinterDataW(TestPrinter(), const_cast<wchar_t*>(name), &type,
+                                         reinterpret_cast<BYTE*>(&value), sizeof value, &size);
+    return status == ERROR_SUCCESS && type == wantedType;
+}
+
+}  // namespace
 
 HANDLE TestPrinter() {
     // Never closed: the spooler's library may be gone before a destructor would run.
@@ -37,4 +51,15 @@ void SetPrinterText(const wchar_t* name, std::wstring_view text) {
     // The registry stores a terminator that it finds just behind the data.
     const std::wstring fenced = std::wstring(text) + L'?';
     SetPrinterValue(name, REG_SZ, BytesAt(fenced.data(), text.size() * sizeof(wchar_t)));
+}
+
+std::optional<uint32_t> PrinterNumber(const wchar_t* name) {
+    uint32_t number = 0;
+    return ReadValue(name, REG_DWORD, number) ? std::optional(number) : std::nullopt;
+}
+
+std::optional<std::wstring> PrinterText(const wchar_t* name) {
+    wchar_t text[4096] = L"";
+    if (!ReadValue(name, REG_SZ, text)) return std::nullopt;
+    return std::wstring(UpToNul(text, std::size(text)));
 }

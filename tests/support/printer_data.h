@@ -3,7 +3,8 @@
 
 #include <windows.h>
 
-#include <string_view>
+#include <optional>
+#include <string>
 
 #include "api/printer_data.h"
 #include "core/bytes.h"
@@ -18,3 +19,7 @@ void SetPrinterValue(const wchar_t* name, DWORD type, Bytes data);
 void SetPrinterNumber(const wchar_t* name, uint32_t value);
 // Stored without a terminator, unless the text ends in one.
 void SetPrinterText(const wchar_t* name, std::wstring_view text);
+
+// As the spooler answers them; nothing for a value that is absent or of another type.
+std::optional<uint32_t> PrinterNumber(const wchar_t* name);
+std::optional<std::wstring> PrinterText(const wchar_t* name);

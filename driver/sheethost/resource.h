@@ -1,0 +1,23 @@
+// The identifiers of SheetHost's resources and controls.
+#pragma once
+
+#define IDD_PAGE_SETTING 102
+#define IDD_ADVANCED_SETTING 103
+#define IDD_EMBED_SETTING 105
+#define IDB_CHECKS 106
+
+#define IDC_MARGIN_TOP 1001
+#define IDC_MARGIN_LEFT 1002
+#define IDC_MARGIN_RIGHT 1003
+#define IDC_MARGIN_BOTTOM 1004
+#define IDC_DEFAULT 1005
+#define IDC_RESOLUTION 1006
+#define IDC_OPEN_SAVED 1009
+#define IDC_SHOW_PROGRESS 1010
+#define IDC_OVERWRITE 1011
+#define IDC_AUTOMATIC_NAME 1012
+#define IDC_FOLDER 1013
+#define IDC_EMBEDDING 1014
+#define IDC_COMPRESS 1017
+#define IDC_FONT_TREE 1019
+#define IDC_BROWSE 1022

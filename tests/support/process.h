@@ -1,0 +1,28 @@
+// Running another Windows program.
+#pragma once
+
+#include <string>
+
+#include "platform/win/handle.h"
+#include "platform/win/scope.h"
+
+class Process : Pinned {
+public:
+    // Throws when the program cannot be started.
+    explicit Process(const std::wstring& program, const std::wstring& arguments = L"");
+    // Ends a program that is still running.
+    ~Process() { TerminateProcess(process_.get(), EXIT_FAILURE); }
+
+    // Waits for the program's next dialog: a visible and enabled one that was not answered before. Throws.
+    HWND NextDialog() const;
+
+    // Waits for the end. Throws when it does not come.
+    DWORD ExitCode() const;
+    // What the program has written to its standard output and error so far.
+    std::string Output() const;
+
+private:
+    UniqueHandle output_;
+    UniqueHandle process_;
+    DWORD id_;
+};
