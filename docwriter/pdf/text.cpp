@@ -23,8 +23,8 @@ constexpr double kSpacingStep = 0.001;  // more digits would only make the file 
 constexpr double kPlaceTolerance = 0.03;
 constexpr double kBoldStroke = 0.03;
 constexpr double kRuleThickness = 0.06;
-constexpr double kUnderlineHeight = -0.12;
-constexpr double kStrikeOutHeight = 0.28;
+constexpr double kUnderlineHeight = -0.13;
+constexpr double kStrikeOutHeight = 0.26;
 
 int64_t Fixed(double value) {
     return static_cast<int64_t>(value * kFixedOne);

@@ -121,3 +121,12 @@ TEST_CASE("the file at the path stays whole until a new one is complete") {
     CHECK(LoadFile(path).size() < old.size());
     CHECK(RunOnHost("ls -A saved | wc -l") == "1\n");
 }
+
+TEST_CASE("a document holds more pages than an array of the library") {
+    Sheet sheet;
+    for (int page = 1; page < 33'000; ++page) {
+        sheet.NewPage();
+    }
+    sheet.Finish();
+    CHECK(CountOf(" 33000\n", RunOnHost("pdfinfo sheet.pdf")) == 1);
+}

@@ -182,7 +182,7 @@ TEST_CASE("XOR, AND, XOR draws through the mask") {
             }
         },
     };
-    for (int index = 0; const auto& drawMask : maskSteps) {
+    for (size_t index = 0; index < std::size(maskSteps); ++index) {
         CAPTURE(index);
         Sheet sheet;
         const auto drawInk = [&] {
@@ -191,10 +191,9 @@ TEST_CASE("XOR, AND, XOR draws through the mask") {
         };
         sheet.Box({0, 0, 400, 400}, kSand);
         drawInk();
-        drawMask(sheet);
+        maskSteps[index](sheet);
         drawInk();
         sheet.CheckShows({{20, 5, kOlive}, {80, 85, kOlive}, {150, 150, kSand}, {250, 50, kSand}});
-        ++index;
     }
 }
 
