@@ -39,9 +39,16 @@ public:
         return Guarded(false, [&] { return write(file); }) && file.Flush();
     }
 
+    // Virus scanners and indexers hold files for a moment, which must not cost the job.
     bool ReplaceTarget() {
-        exists_ = !MoveFileExW(path_, target_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-        return !exists_;
+        constexpr int kAttempts = 20;
+        constexpr DWORD kPauseMs = 100;
+        for (int attempt = 1;; ++attempt) {
+            exists_ = !MoveFileExW(path_, target_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+            const bool inUse = GetLastError() == ERROR_SHARING_VIOLATION || GetLastError() == ERROR_ACCESS_DENIED;
+            if (!exists_ || !inUse || attempt == kAttempts) return !exists_;
+            Sleep(kPauseMs);
+        }
     }
 
 private:

@@ -29,7 +29,7 @@ constexpr uint16_t WE_HAVE_A_SCALE = 0x0008;
 constexpr uint16_t MORE_COMPONENTS = 0x0020;
 constexpr uint16_t WE_HAVE_AN_X_AND_Y_SCALE = 0x0040;
 constexpr uint16_t WE_HAVE_A_TWO_BY_TWO = 0x0080;
-constexpr uint16_t UNSCALED_COMPONENT_OFFSET = 0x1000;
+constexpr uint16_t SCALED_COMPONENT_OFFSET = 0x0800;
 
 std::vector<uint8_t> ReadPointFlags(TtfCursor& in, size_t count) {
     std::vector<uint8_t> flags;
@@ -80,7 +80,7 @@ KXTtfOutline ReadSimpleGlyph(TtfCursor in, size_t contours) {
 // Where a composite glyph puts a component.
 class Placement {
 public:
-    Placement(TtfCursor& in, uint16_t flags) : offsetIsScaled_(!(flags & UNSCALED_COMPONENT_OFFSET)) {
+    Placement(TtfCursor& in, uint16_t flags) : offsetIsScaled_(flags & SCALED_COMPONENT_OFFSET) {
         const auto argument = [&]() -> int { return flags & ARG_1_AND_2_ARE_WORDS ? in.I16() : in.I8(); };
         const Offset offset{argument(), argument()};
         if (flags & ARGS_ARE_XY_VALUES) offset_ = offset;

@@ -182,15 +182,15 @@ TEST_CASE("simple and composite glyphs are decoded, and a damaged one is left ou
         {{}, ""},
         {Composite({0x22, 1, 0xFD05, 0x03, 1, 300, -400}), "97,5; 400,-400;"},
         {Composite({0x02, 4, 0x0101}), "98,6; 401,-399;"},
-        {Composite({0x00, 1, 0x0505}), "100,0;"},                    // point numbers, not offsets
-        {Composite({0x0A, 1, 0, 0xC000}), "-99,0;"},                 // mirrored
-        {Composite({0x42, 1, 0x0A14, 0x2000, 0x1000}), "55,5;"},     // moved, then scaled
-        {Composite({0x1042, 1, 0x0A14, 0x2000, 0x1000}), "60,20;"},  // scaled, then moved
-        {Composite({0x82, 1, 0, 0, 0x4000, 0xC000, 0}), "0,100;"},   // turned
-        {Composite({0x42, 1, 0, 0x2000, 0}), "100,0;"},              // a scale of zero
-        {Composite({0x02, 12, 0}), "none"},                          // itself
-        {Composite({0x02, 999, 0}), "none"},                         // no such glyph
-        {Words({2, 0, 0, 0, 0, 5, 0, 0, 0x3131}), "none"},           // a contour beyond the points
+        {Composite({0x00, 1, 0x0505}), "100,0;"},                   // point numbers, not offsets
+        {Composite({0x0A, 1, 0, 0xC000}), "-99,0;"},                // mirrored
+        {Composite({0x842, 1, 0x0A14, 0x2000, 0x1000}), "55,5;"},   // moved, then scaled
+        {Composite({0x42, 1, 0x0A14, 0x2000, 0x1000}), "60,20;"},   // scaled, then moved
+        {Composite({0x82, 1, 0, 0, 0x4000, 0xC000, 0}), "0,100;"},  // turned
+        {Composite({0x42, 1, 0, 0x2000, 0}), "100,0;"},             // a scale of zero
+        {Composite({0x02, 12, 0}), "none"},                         // itself
+        {Composite({0x02, 999, 0}), "none"},                        // no such glyph
+        {Words({2, 0, 0, 0, 0, 5, 0, 0, 0x3131}), "none"},          // a contour beyond the points
         {Copies(3, 1000), ""},
         {Copies(15, 1000), "none"},  // a million components
         {Copies(18, 2), "none"},     // too many points
