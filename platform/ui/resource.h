@@ -1,0 +1,88 @@
+// The commands that every frame handles by itself, and the identifiers of ui.rc.
+#pragma once
+
+#define ID_VIEW_CUSTOMIZE 32770
+#define ID_VIEW_TOOLBARS 32771   // in a menu, stands for the list of all bars and panes
+#define ID_WINDOW_MANAGER 32825  // in a menu, comes with the list of the document windows
+#define ID_TAB_NEW_VERTICAL_GROUP 32838
+#define ID_TAB_NEW_HORIZONTAL_GROUP 32839
+#define ID_TAB_TO_PREVIOUS_GROUP 32840
+#define ID_TAB_CANCEL 32841
+#define ID_TAB_TO_NEXT_GROUP 32842
+#define ID_PANE_DOCK_LEFT 33001
+#define ID_PANE_DOCK_TOP 33002
+#define ID_PANE_DOCK_RIGHT 33003
+#define ID_PANE_DOCK_BOTTOM 33004
+#define ID_PANE_FLOAT 33005
+#define ID_PANE_AUTO_HIDE 33006
+#define ID_PANE_HIDE 33007
+#define ID_WINDOW_FIRST 33011
+#define ID_WINDOW_LAST 33019
+#define ID_FILE_CLOSE 57602
+#define ID_FILE_SAVE 57603
+#define ID_WINDOW_ARRANGE 57649
+#define ID_WINDOW_CASCADE 57650
+#define ID_WINDOW_TILE 57651
+#define ID_APP_EXIT 57665
+#define ID_NEXT_PANE 57680
+#define ID_PREV_PANE 57681
+
+// A bar's or a pane's identifier is also the command that shows and hides it.
+#define ID_STATUS_BAR 59393
+#define ID_MENU_BAR 59398
+#define ID_USER_TOOLBAR_FIRST 59432
+#define ID_USER_TOOLBAR_LAST 59441
+
+#define IDS_WINDOW_MANAGER 107
+#define IDS_CUSTOMIZE 30001
+#define IDS_MENU_BAR 30002
+#define IDS_UNTITLED 30003
+#define IDS_SEPARATOR 30004
+#define IDS_OWN_IMAGE 30005
+#define IDS_USER_IMAGE 30006
+#define IDS_NEW_TOOLBAR 30007
+#define IDS_CONFIRM_DELETE 30008
+#define IDS_CONFIRM_RESET 30009
+#define IDS_COMMAND_FAILED 30010
+#define IDS_TOGGLE_PROMPT 30011
+#define IDS_READY 57345
+#define ID_INDICATOR_CAPS 59137
+#define ID_INDICATOR_NUM 59138
+#define ID_INDICATOR_SCRL 59139
+
+#define IDR_TAB_MENU 132
+#define IDR_TAB_DROP_MENU 133
+#define IDR_PANE_MENU 30001
+
+#define IDD_WINDOWS 30001
+#define IDC_WINDOW_LIST 1001
+#define IDC_WINDOWS_CLOSE 1002
+#define IDC_WINDOWS_CASCADE 1003
+#define IDC_WINDOWS_TILE 1004
+#define IDC_WINDOWS_TABS 1005
+#define IDC_WINDOW_ACTIVATE 1006
+
+#define IDD_CUSTOMIZE 30002
+#define IDC_TOOLBARS 1011
+#define IDC_TOOLBAR_NEW 1012
+#define IDC_TOOLBAR_RENAME 1013
+#define IDC_TOOLBAR_DELETE 1014
+#define IDC_TOOLBAR_RESET 1015
+#define IDC_CATEGORIES 1016
+#define IDC_COMMANDS 1017
+#define IDC_BUTTONS 1018
+#define IDC_BUTTON_ADD 1019
+#define IDC_BUTTON_REMOVE 1020
+#define IDC_BUTTON_UP 1021
+#define IDC_BUTTON_DOWN 1022
+#define IDC_BUTTON_IMAGE 1023
+#define IDC_BUTTON_IMAGE_LABEL 1024
+
+#define IDD_TOOLBAR_NAME 30003
+#define IDC_TOOLBAR_NAME 1031
+
+#ifndef RC_INVOKED
+constexpr bool IsUserToolbar(unsigned id) {
+    return id >= ID_USER_TOOLBAR_FIRST && id <= ID_USER_TOOLBAR_LAST;
+}
+#endif
