@@ -3,7 +3,7 @@
 BUILD_PACKAGES=(
     g++-mingw-w64-i686-win32 mingw-w64-tools libz-mingw-w64-dev
     cmake ninja-build meson make nasm pkg-config gcc python3 dpkg-dev xz-utils
-    doctest-dev libwine-dev libwine:i386 poppler-data
+    librsvg2-bin doctest-dev libwine-dev libwine:i386 poppler-data
 )
 RUN_PACKAGES=(wine wine32:i386 wine64 xvfb xauth fonts-wine fonts-liberation fonts-wqy-microhei)
 TEST_PACKAGES=(clang-format git xdotool imagemagick qpdf poppler-utils ghostscript)

@@ -1,0 +1,55 @@
+// The reader's own dialogs.
+#pragma once
+
+#include <optional>
+
+#include "platform/ui/dialog.h"
+#include "platform/ui/link_button.h"
+
+// Modeless. It is only ever hidden, so it keeps its place, its text and its options.
+class CDlgFind : public Dialog {
+public:
+    struct Query {
+        std::wstring text;
+        bool lookUp = false;
+        bool matchCase = false;
+    };
+
+    // It sends KXFINDSTRING to its owner.
+    explicit CDlgFind(HWND owner);
+
+    void Show();
+    // As OK last confirmed it.
+    const Query& Asked() const { return query_; }
+
+private:
+    void OnCommand(UINT id, UINT code) override;
+
+    HWND owner_;
+    Query query_;
+    bool placed_ = false;
+};
+
+class CDlgPassword : public Dialog {
+public:
+    CDlgPassword();
+
+    const std::wstring& Password() const { return password_; }
+
+private:
+    void OnInit() override;
+    void OnCommand(UINT id, UINT code) override;
+
+    std::wstring password_;
+};
+
+class CAboutDlg : public Dialog {
+public:
+    CAboutDlg();
+
+private:
+    void OnInit() override;
+    void OnCommand(UINT id, UINT code) override;
+
+    std::optional<LinkButton> link_;
+};
