@@ -24,6 +24,10 @@ std::wstring TextOf(HWND window) {
     return text;
 }
 
+std::wstring MessageOf(HWND messageBox) {
+    return TextOf(GetDlgItem(messageBox, kMessageBoxText));
+}
+
 void Press(HWND dialog, int button) {
     PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(dialog, button)));
@@ -51,7 +55,7 @@ void CALLBACK DialogScript::OnTimer(HWND, UINT, UINT_PTR, DWORD) {
 
 void DialogScript::Play(HWND dialog) {
     SetPropW(dialog, kPlayed, dialog);
-    shown_.push_back({TextOf(dialog), TextOf(GetDlgItem(dialog, kMessageBoxText))});
+    shown_.push_back({TextOf(dialog), MessageOf(dialog)});
     // A step that throws has failed a REQUIRE; its dialog must not stay open.
     const bool played = !steps_.empty() && Guarded(false, [&] {
         const Step step = std::move(steps_.front());

@@ -11,6 +11,7 @@
 #include "platform/win/scope.h"
 
 std::wstring TextOf(HWND window);
+std::wstring MessageOf(HWND messageBox);
 
 // Presses a dialog's button once the dialog next looks at its messages.
 void Press(HWND dialog, int button);
