@@ -1,4 +1,4 @@
-"""render.py PICTURE.svg OUTPUT: makes a .bmp at the picture's own size, or an .ico with the sizes that the shell uses.
+"""render_art.py PICTURE.svg OUTPUT: makes a .bmp at the picture's own size, or an .ico with the sizes that the shell uses.
 
 Nothing in the output is compressed, because Windows XP reads no compressed icon.
 """
