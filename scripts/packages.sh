@@ -5,6 +5,7 @@ BUILD_PACKAGES=(
     cmake ninja-build meson make nasm pkg-config gcc python3 dpkg-dev xz-utils
     librsvg2-bin doctest-dev libwine-dev libwine:i386 poppler-data
 )
+DIST_PACKAGES=(wixl msitools)
 RUN_PACKAGES=(wine wine32:i386 wine64 xvfb xauth fonts-wine fonts-liberation fonts-wqy-microhei)
 TEST_PACKAGES=(clang-format git xdotool imagemagick qpdf poppler-utils ghostscript)
 

@@ -234,6 +234,19 @@ void PrintTextDocument(const std::wstring& path, int pages) {
     job.Finish();
 }
 
+void SaveCardMetafile(const std::wstring& path) {
+    constexpr RECT kFrame{0, 0, 4 * 2540, 2 * 2540};
+    constexpr RECT kBeyondFrame{0, 0, 2000, 1000};
+    const UniqueBrush brush(CreateSolidBrush(kCardColour));
+    const LOGFONTW face{.lfHeight = -24, .lfFaceName = L"Liberation Sans"};
+    const UniqueFont font(CreateFontIndirectW(&face));
+    const HDC dc = CreateEnhMetaFileW(nullptr, path.c_str(), &kFrame, nullptr);
+    FillRect(dc, &kBeyondFrame, brush.get());
+    SelectObject(dc, font.get());
+    TextOutW(dc, 10, 10, L"Hello", 5);
+    DeleteEnhMetaFile(CloseEnhMetaFile(dc));
+}
+
 void PrintEveryKindPage(PrintJob& job) {
     job.NewPage();
     DrawTextKinds(job);

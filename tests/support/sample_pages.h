@@ -18,6 +18,10 @@ std::wstring TextPageLine(int page, int line);
 std::vector<TestRun> TextPageRuns(int page);
 void PrintTextDocument(const std::wstring& path, int pages);
 
+// For OVDPrint: an enhanced metafile of 4 by 2 inches, filled with one colour, with "Hello" in Liberation Sans on it.
+constexpr COLORREF kCardColour = RGB(200, 30, 90);
+void SaveCardMetafile(const std::wstring& path);
+
 // Adds an A4 page with every kind of object, each in a cell of its own.
 void PrintEveryKindPage(PrintJob& job);
 
