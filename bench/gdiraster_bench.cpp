@@ -1,29 +1,66 @@
+#include <cstdio>
+
 #include "bench/bench.h"
 #include "tests/support/opened_document.h"
 #include "tests/support/sample_pages.h"
 
+namespace {
+
+constexpr int kRounds = 50;
+
+int Pixels(int pageUnits) {
+    return MulDiv(pageUnits, kScreenDpi, kA4Page.dpiX);
+}
+
+// A run with all worked out beforehand, so that only GDI's own time counts.
+struct BareLine {
+    explicit BareLine(const KXPText& run) : text(run.text), x(Pixels(run.x)), y(Pixels(run.y)), advances(text.size()) {
+        for (int i = 1, pen = 0; i < std::ssize(text); pen += run.steps[i++].dx) {
+            advances[i - 1] = Pixels(pen + run.steps[i].dx) - Pixels(pen);
+        }
+    }
+
+    void Draw(HDC dc, bool placed) const {
+        ExtTextOutW(dc, x, y, 0, nullptr, text.data(), text.size(), placed ? advances.data() : nullptr);
+    }
+
+    std::wstring text;
+    int x;
+    int y;
+    std::vector<int> advances;
+};
+
+}  // namespace
+
 void RunBenchmarks() {
     PrintTextDocument(L"text.ovdf", 1);
     const OpenedDocument doc("text.ovdf", kGdiQuality);
-    Canvas ours(793, 1122);
-    Canvas bare(793, 1122);
+    const Canvas ours(Pixels(kA4Page.width), Pixels(kA4Page.height));
+    const Canvas bare(Pixels(kA4Page.width), Pixels(kA4Page.height));
 
-    const std::vector<TestRun> runs = TextPageRuns(0);
-    const auto pixels = [](int units) { return MulDiv(units, kScreenDpi, kA4Page.dpiX); };
-    const UniqueFont font(CreateFontW(-pixels(TextStyle().size), 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0,
-                                      0, runs[0].font.name1));
+    std::vector<BareLine> lines;
+    for (const TestRun& run : TextPageRuns(0)) {
+        lines.emplace_back(*run.text);
+    }
+    const UniqueFont font(CreateFontW(-Pixels(TextStyle().size), 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0,
+                                      0, TestFont::Sans().Info().name1));
     const ScopedSelect selected(bare.dc(), font.get());
     SetBkMode(bare.dc(), TRANSPARENT);
     SetTextAlign(bare.dc(), TA_BASELINE);
-    const auto drawBare = [&] {
-        for (const TestRun& run : runs) {
-            TextOutW(bare.dc(), pixels(run.text->x), pixels(run.text->y), run.text->text, run.text.Length());
+    const auto drawBare = [&](bool placed) {
+        for (const BareLine& line : lines) {
+            line.Draw(bare.dc(), placed);
         }
     };
 
-    ReportRatio(
-        "GdiRaster: a page of text, drawn again / bare GDI with a call per line", [&] { doc.Draw(ours); }, drawBare, 2,
-        50);
-    Require(std::abs(Height(ours.InkBounds()) - Height(bare.InkBounds())) <= 2 && Height(bare.InkBounds()) > 0,
-            "both have drawn the page");
+    doc.Draw(ours);
+    drawBare(true);
+    Require(Height(bare.InkBounds()) > 0 && Differences(ours, bare) == 0, "both draw the same page");
+
+    const auto best =
+        BestSeconds({[&] { doc.Draw(ours); }, [&] { drawBare(true); }, [&] { drawBare(false); }}, kRounds);
+    Report("GdiRaster: a page of text, drawn again / bare GDI with a call per line", best[0] / best[1], 2);
+    // Left to the font's own advances, GDI draws another page, and is spared a transform for each character.
+    std::printf("    against calls without the characters' positions: %.2f x (bare GDI with them: %.2f x)\n",
+                best[0] / best[2], best[1] / best[2]);
 }

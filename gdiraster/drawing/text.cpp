@@ -68,7 +68,10 @@ size_t DrawLeadingChars(HDC dc, std::span<const PlacedChar> chars, POINT baselin
 
 void DrawChars(HDC dc, const TextRun& run, int escapement) {
     const bool lined = run.Has(KXP_TEXT_UNDERLINE | KXP_TEXT_STRIKEOUT);
-    for (std::span rest(run.chars); !rest.empty();) {
+    // Every character costs GDI time, and a space leaves no mark but its share of a line.
+    std::vector<PlacedChar> chars = run.chars;
+    if (!lined) std::erase_if(chars, [](const PlacedChar& placed) { return placed.code == L' '; });
+    for (std::span<const PlacedChar> rest(chars); !rest.empty();) {
         rest = rest.subspan(DrawLeadingChars(dc, rest, BaselineOf(escapement), lined));
     }
 }

@@ -1,0 +1,44 @@
+#include "tests/gdiraster/gdi_page.h"
+
+#include "core/font.h"
+#include "tests/support/files.h"
+
+const RasterLibrary& GdiRaster() {
+    static const RasterLibrary library(BinPath(L"GdiRaster.dll"));
+    REQUIRE(bool(library));
+    return library;
+}
+
+ByteBuffer SansFontData(uint16_t emSize, uint16_t ascent, uint16_t verticalAscent) {
+    CKXFont font;
+    font.SetDescriptor({.emSize = emSize, .name1 = L"Liberation Sans"});
+    font.SetMetric(false, {.ascent = ascent});
+    font.SetMetric(true, {.ascent = verticalAscent});
+    return font.Save();
+}
+
+GdiPage::GdiPage(uint16_t dpi, int zoom) : Canvas(200, 200) {
+    const ByteBuffer data = SansFontData();
+    const RipFontEntry font{kSansId, data.data(), std::ssize(data)};
+    const KXPPageInfo info{.width = 200, .height = 200, .dpiX = dpi, .dpiY = dpi};
+    REQUIRE(GdiRaster().RipRegFonts(context, &font, 1) == RIP_OK);
+    REQUIRE(GdiRaster().RipSurfaceEnable(context, &info, 0, dc(), zoom) == RIP_OK);
+}
+
+void GdiPage::Draw(const PathObject& object) const {
+    const auto& [path, pen, brush, origin, mask, maskPos, clip, mix] = object;
+    CHECK(GdiRaster().RipDrawPath(context, &path, pen, brush, origin, mask, maskPos, clip, &mix) == RIP_OK);
+}
+
+void GdiPage::Draw(const ImageObject& object) const {
+    const auto& [image, position, mask, maskPos, clip, mix] = object;
+    CHECK(GdiRaster().RipDrawImage(context, &image, &position, mask, maskPos, clip, &mix) == RIP_OK);
+}
+
+int GdiPage::Draw(const TestRun& run, int fontId) const {
+    return GdiRaster().RipDrawText(context, run.text.get(), fontId, run.clip, &run.mix);
+}
+
+void GdiPage::Fill(const RECT& box, COLORREF colour) const {
+    FillRect(dc(), &box, UniqueBrush(CreateSolidBrush(colour)).get());
+}

@@ -1,0 +1,95 @@
+#include "tests/gdiraster/gdi_page.h"
+
+namespace {
+
+constexpr RECT kBox{10, 20, 110, 70};
+
+}  // namespace
+
+TEST_CASE("a rectangle is filled in its box, and a pen is six times as wide as it says") {
+    const GdiPage filled;
+    filled.Draw({*OwnedPath::Box(kBox), nullptr, &kOrangeBrush});
+    CHECK(filled.InkBounds() == kBox);
+
+    const GdiPage stroked;
+    const KXPPen pen{.width = 2, .colour = kTeal};
+    const KXPBrush hollow{KXP_BRUSH_HOLLOW};
+    stroked.Fill(kBox, kOrange);
+    stroked.Draw({*OwnedPath::Box(kBox), &pen, &hollow});
+    CHECK(CountOf(stroked, {50, 0, 51, 45}, kTeal) == 12);
+    CHECK(stroked.At(50, 45) == kOrange);
+}
+
+TEST_CASE("a raster operation follows its truth table, and one that needs a source is a plain copy") {
+    for (int table = 0; table < 256; table += 5) {
+        CAPTURE(table);
+        const GdiPage page;
+        page.Fill(kBox, kTeal);
+        page.Draw({.path = *OwnedPath::Box(kBox), .brush = &kOrangeBrush, .mix = RopMix(table * 0x101)});
+        const bool needsSource = (table >> 4) % 5 != 0 || (table & 15) % 5 != 0;
+        COLORREF expected = 0;
+        for (int bit = 0; bit < 24; ++bit) {
+            expected |= (table >> ((kOrange >> bit & 1) * 4 + (kTeal >> bit & 1)) & 1) << bit;
+        }
+        CHECK(page.At(50, 50) == (needsSource ? kOrange : expected));
+    }
+}
+
+TEST_CASE("a clip follows its own fill rule, and one without area lets nothing through") {
+    const auto centreThrough = [](uint16_t flags, std::vector<KXPPoint> figure) {
+        OwnedPath clip(flags);
+        clip.AddFigure(figure);
+        clip.AddFigure(figure);
+        const GdiPage page;
+        page.Draw({.path = *OwnedPath::Box(kBox), .brush = &kOrangeBrush, .clip = clip.get()});
+        return page.At(50, 50);
+    };
+    CHECK(centreThrough(KXP_PATH_WINDING, {{0, 0}, {199, 0}, {0, 199}}) == kOrange);
+    CHECK(centreThrough(0, {{0, 0}, {199, 0}, {0, 199}}) == kPaper);
+    CHECK(centreThrough(KXP_PATH_WINDING, {{5, 5}}) == kPaper);
+}
+
+TEST_CASE("a pattern, as a brush and as a mask, repeats upright from an origin in page units") {
+    const OwnedBitmap dot = BlackAndWhiteBitmap(8, 8, [](int x, int y) { return x == 1 && y == 2; });
+    const KXPBrush pattern{.kind = KXP_BRUSH_PATTERN, .pattern = dot.get()};
+    const KXPMaskPos repeated{.flags = KXP_MASKPOS_PATTERN, .origin = {6, 10}};
+    const OwnedPath box = OwnedPath::Box({0, 0, 64, 64});
+
+    const GdiPage brushed(2 * kScreenDpi);
+    brushed.Draw({*box, nullptr, &pattern, &repeated.origin});
+    CHECK(CountOf(brushed, brushed.Bounds(), kInk) == 16);
+    CHECK(brushed.At(3 + 1, 5 + 2) == kInk);
+
+    const GdiPage masked(2 * kScreenDpi);
+    masked.Fill({0, 0, 64, 64}, kTeal);
+    masked.Draw({*box, nullptr, &kOrangeBrush, &repeated.origin, dot.get(), &repeated});
+    CHECK(CountOf(masked, masked.Bounds(), kTeal) == 32 * 32 - 16);
+    CHECK(masked.At(3 + 1, 5 + 2) == kOrange);
+}
+
+TEST_CASE("a stretched mask lets the colour through where it is black, within the rectangle") {
+    const OwnedBitmap upperHalf = BlackAndWhiteBitmap(2, 2, [](int, int y) { return y == 0; });
+    const KXPMaskPos position{.flags = 0, .stretch = {{0, 0, 200, 100}, {0, 0, 2, 2}}};
+    const OwnedPath box = OwnedPath::Box(kBox);
+    const struct {
+        const KXPMaskPos* position;
+        KXPMix mix;
+        RECT ink;
+    } cases[] = {{&position, {}, {10, 20, 110, 50}}, {nullptr, {}, kBox}, {&position, RopMix(0xF0F0), kBox}};
+    for (const auto& test : cases) {
+        const GdiPage page;
+        page.Draw({*box, nullptr, &kOrangeBrush, nullptr, upperHalf.get(), test.position, nullptr, test.mix});
+        CHECK(page.InkBounds() == test.ink);
+        CHECK(CountOf(page, test.ink, kOrange) == Width(test.ink) * Height(test.ink));
+    }
+}
+
+TEST_CASE("a hairline in a reduced mask becomes paler, and neither vanishes nor thickens") {
+    const OwnedBitmap hairline = BlackAndWhiteBitmap(400, 400, [](int x, int) { return x == 201; });
+    const KXPMaskPos position{.flags = 0, .stretch = {{0, 0, 400, 400}, {0, 0, 400, 400}}};
+    const KXPBrush black{KXP_BRUSH_SOLID, {kInk}};
+    const GdiPage page(4 * kScreenDpi);
+    page.Draw({*OwnedPath::Box(position.stretch.dst), nullptr, &black, nullptr, hairline.get(), &position});
+    CHECK(page.InkBounds() == RECT{50, 0, 51, 100});
+    CHECK(ColourDistance(page.At(50, 50), RGB(191, 191, 191)) <= 1);
+}

@@ -1,0 +1,169 @@
+// Drawing pages and reading their text, whole and damaged.
+#include <algorithm>
+
+#include "core/doc_file.h"
+#include "tests/support/files.h"
+#include "tests/support/opened_document.h"
+#include "tests/support/sample_pages.h"
+#include "tests/support/test.h"
+
+namespace {
+
+constexpr KXPPageInfo kSmallPage{.width = 100, .height = 100, .dpiX = kScreenDpi, .dpiY = kScreenDpi};
+constexpr RECT kFirstBox{0, 0, 40, 40};
+constexpr RECT kLastBox{60, 60, 90, 90};
+constexpr COLORREF kPurple = RGB(120, 30, 160);
+
+using Edit = std::function<void(CKXPDoc& doc, CKXPObj& group)>;
+
+// Prints a page, lets the test change what was stored, and answers the file's name.
+const char* OnePage(const std::function<void(PrintJob&)>& draw, const Edit& edit = nullptr) {
+    PrintJob job(L"page.ovdf");
+    job.NewPage(kSmallPage);
+    draw(job);
+    job.Finish();
+    if (!edit) return "page.ovdf";
+
+    ByteBuffer bytes = LoadFile(L"page.ovdf");
+    CKXStreamMemFix in(bytes);
+    CKXPDocFile file;
+    REQUIRE(file.Load(in));
+    edit(file.GetDoc(), *file.LoadPage(0)->GetChild(0)->GetChild(0));
+    CKXStreamFile out;
+    out.Open(L"page.ovdf", KXFILE_WRITE);
+    REQUIRE(file.Save(out));
+    return "page.ovdf";
+}
+
+void DrawTwoBoxes(PrintJob& job) {
+    job.Box(kFirstBox, kPurple);
+    job.Box(kLastBox, kPurple);
+}
+
+RECT InkOf(const OpenedDocument& doc, int page = 0) {
+    const Canvas canvas(100, 100);
+    CHECK(doc.Draw(canvas, page) == VR_OK);
+    return canvas.InkBounds();
+}
+
+void CutShort(CKXPObj& node, KXPTag tag) {
+    const Bytes data = node.GetAttr(tag);
+    REQUIRE(data.size() > 1);
+    node.SetAttr(tag, data.first(tag.value == FindTag("DATA") ? data.size() / 2 : data.size() - 1));
+}
+
+}  // namespace
+
+TEST_CASE("a page is drawn once it is started, until the caller has had enough") {
+    const OpenedDocument doc(OnePage(DrawTwoBoxes, [](CKXPDoc&, CKXPObj& group) { group.AddNewChild<CKXPFont>(); }));
+    const auto render = [&](int pollsLeft) {
+        const Canvas canvas(100, 100);
+        const ViewRenderParams params{0, canvas.dc(), [](void* left) WINAPI { return +!--*static_cast<int*>(left); },
+                                      &pollsLeft};
+        CHECK(Engine().ViewPageRender(doc.handle(), 0, 100, &params) == VR_OK);
+        CHECK(GetGraphicsMode(canvas.dc()) == GM_COMPATIBLE);
+        return std::pair(canvas.InkBounds().right, pollsLeft);
+    };
+    CHECK(render(10) == std::pair(0L, 10));
+    CHECK(Engine().ViewPageStart(doc.handle(), 0) == VR_OK);
+    CHECK(render(10) == std::pair(kLastBox.right, 7));
+    CHECK(render(1) == std::pair(kFirstBox.right, 0));
+
+    CHECK(Engine().ViewClip(doc.handle(), &kLastBox) == VR_OK);
+    CHECK(InkOf(doc) == kLastBox);
+    CHECK(doc.Draw(Canvas(1, 1), 1) == VR_NOPAGE);
+    CHECK(doc.Draw(Canvas(1, 1), 0, 0) == VR_FAILED);
+}
+
+TEST_CASE("a mask that was printed with its image lies on the image") {
+    const char* path = OnePage([](PrintJob& job) {
+        const OwnedBitmap upperLeft = BlackAndWhiteBitmap(40, 40, [](int x, int y) { return x < 20 && y < 10; });
+        job.Image(*Photograph(40, 40), {10, 10, 50, 50}, nullptr, nullptr, upperLeft.get());
+    });
+    for (const int quality : {kGdiQuality, kVectorQuality}) {
+        CHECK(InkOf(OpenedDocument(path, quality)) == RECT{10, 10, 30, 20});
+    }
+}
+
+TEST_CASE("an object that is damaged is left out, and the next one is drawn") {
+    const OwnedPath box = OwnedPath::Box(kFirstBox);
+    const auto text = [&](PrintJob& job) { job.Text(5, 30, L"Hi", {.size = 20, .clip = box.get()}); };
+    const auto path = [&](PrintJob& job) {
+        const KXPPen pen{.width = 1};
+        const KXPBrush brush{KXP_BRUSH_SOLID, {kPurple}};
+        job.Path(*box, &brush, &pen);
+    };
+    const auto image = [](PrintJob& job) { job.Image(*Photograph(40, 40), kFirstBox); };
+    const auto cut = [](KXPTag tag) { return [=](CKXPDoc&, CKXPObj& group) { CutShort(*group.GetChild(0), tag); }; };
+    const auto cutImage = [](KXPTag tag) {
+        return [=](CKXPDoc& doc, CKXPObj&) { CutShort(*doc.GetImageList()->GetChild(0), tag); };
+    };
+    const auto stray = [](KXPTag tag) {
+        return [=](CKXPDoc&, CKXPObj& group) { WritePlainAttr(*group.GetChild(0), tag, uint32_t{999}); };
+    };
+    const std::pair<std::function<void(PrintJob&)>, Edit> cases[] = {
+        {text, cut("TEXT")},    {text, cut("MIX")},       {text, cut("CLIP")},         {text, stray("FONTREF")},
+        {path, cut("PATH")},    {path, cut("PEN")},       {path, cut("BRUSH")},        {path, stray("MASKREF")},
+        {image, cut("BLTPOS")}, {image, stray("IMGREF")}, {image, cutImage("IMGDES")}, {image, cutImage("DATA")},
+    };
+    for (const auto& test : cases) {
+        CAPTURE(&test - cases);
+        const auto draw = [&](PrintJob& job) {
+            test.first(job);
+            job.Box(kLastBox, kPurple);
+        };
+        CHECK(InkOf(OpenedDocument(OnePage(draw))) != kLastBox);
+        CHECK(InkOf(OpenedDocument(OnePage(draw, test.second))) == kLastBox);
+    }
+}
+
+TEST_CASE("a page with a damaged body fails alone") {
+    PrintJob job(L"two.ovdf");
+    for (int page = 0; page < 2; ++page) {
+        job.NewPage(kSmallPage);
+        job.Box(kFirstBox, kPurple);
+    }
+    job.Finish();
+    ByteBuffer file = LoadFile(L"two.ovdf");
+    file.back() ^= 0xFF;
+    SaveFile(L"two.ovdf", file);
+
+    const OpenedDocument doc("two.ovdf");
+    CHECK(Engine().ViewPageStart(doc.handle(), 1) == VR_FAILED);
+    CHECK(InkOf(doc, 0) == kFirstBox);
+}
+
+TEST_CASE("a page without a resolution can be neither measured nor drawn") {
+    const OpenedDocument doc(
+        OnePage(DrawTwoBoxes, [](CKXPDoc& doc, CKXPObj&) { doc.GetPage(0)->GetPageInfo().dpiY = 0; }));
+    const int dpi[] = {kScreenDpi, kScreenDpi};
+    int size[2];
+    CHECK(Engine().ViewGetPageRealSize(doc.handle(), 0, 100, dpi, size) == VR_FAILED);
+    CHECK(doc.Draw(Canvas(1, 1)) == VR_FAILED);
+}
+
+TEST_CASE("text has a line break where the baseline changes within a group, and never overruns its buffer") {
+    const auto draw = [](PrintJob& job) {
+        for (const auto& [baseline, text] : {std::pair{20, L"ab"}, {99, L"no"}, {20, L"c"}, {50, L"d"}, {80, L"e"}}) {
+            job.Text(10, baseline, text, {.size = 16});
+        }
+    };
+    const OpenedDocument doc(OnePage(draw, [](CKXPDoc& doc, CKXPObj& group) {
+        WriteMixAttr(*group.GetChild(1), {});
+        doc.GetPage(0)->GetChild(0)->AddNewChild<CKXPGroup>().AddChild(group.RemoveChild(4));
+    }));
+    CHECK(Engine().ViewPageGetObjInfos(doc.handle(), 0, OBJINFO_TEXT, nullptr, 0) == 0);  // not started
+
+    const auto records = doc.Records();
+    const std::wstring all = L"abc\r\nde";
+    REQUIRE(CharactersOf(records) == all);
+    CHECK(std::tuple(records[4].x, records[4].y, records[4].width) == std::tuple(10, records[2].y, 16));
+    CHECK(Engine().ViewPageGetObjInfos(doc.handle(), 0, OBJINFO_TEXT + 1, nullptr, 0) == 0);
+
+    for (int capacity = -1; capacity <= std::ssize(all); ++capacity) {
+        std::vector<ViewObjInfo> buffer(all.size() + 1, {.ch = '#'});
+        const int written = Engine().ViewPageGetObjInfos(doc.handle(), 0, OBJINFO_TEXT, buffer.data(), capacity);
+        CHECK(written == std::max(capacity, 0));
+        CHECK(CharactersOf(buffer) == all.substr(0, written).append(buffer.size() - written, L'#'));
+    }
+}
