@@ -39,6 +39,19 @@ void FillBox(HDC dc, const RECT& box, HBRUSH brush, DWORD operation) {
     PatBlt(dc, box.left, box.top, Width(box), Height(box), operation);
 }
 
+// The rule of a table is often thinner than a pixel, and GDI would leave it out. Nothing for any other path.
+std::optional<OwnedPath> WidenedRule(HDC dc, const PathObject& object) {
+    const auto box = object.path.flags & KXP_PATH_RECT && !object.pen ? CornersOf(object.path) : std::nullopt;
+    if (!box || IsRectEmpty(&*box)) return std::nullopt;
+    POINT corners[] = {{box->left, box->top}, {box->right, box->bottom}};
+    auto& [from, to] = corners;
+    if (!LPtoDP(dc, corners, std::size(corners)) || (from.x != to.x && from.y != to.y)) return std::nullopt;
+    to.x += from.x == to.x;
+    to.y += from.y == to.y;
+    DPtoLP(dc, corners, std::size(corners));
+    return OwnedPath::Box({from.x, from.y, to.x, to.y});
+}
+
 // XOR, AND, XOR: the colour shows where the mask is black, and the two XORs cancel where it is white.
 template <class AndMask>
 void FillThroughMask(HDC dc, const RECT& box, COLORREF colour, AndMask andMask) {
@@ -77,7 +90,8 @@ void GdiDrawPath(HDC dc, const PathObject& object) {
     if (pen) SelectObject(dc, pen.get());
     SetBrushOrigin(dc, object.brushOrigin);
     SetROP2(dc, BinaryRasterOperation(object.mix));
-    GdiBuildPath(dc, object.path);
+    const auto rule = WidenedRule(dc, object);
+    GdiBuildPath(dc, rule ? **rule : object.path);
     const auto draw = !object.pen ? FillPath : object.brush ? StrokeAndFillPath : StrokePath;
     draw(dc);
 }

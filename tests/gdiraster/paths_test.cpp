@@ -20,6 +20,15 @@ TEST_CASE("a rectangle is filled in its box, and a pen is six times as wide as i
     CHECK(stroked.At(50, 45) == kOrange);
 }
 
+TEST_CASE("a rule thinner than a pixel is one pixel thick wherever it falls") {
+    for (LONG at = 100; at < 104; ++at) {
+        const GdiPage page(300);
+        page.Draw({*OwnedPath::Box({0, at, 50, at + 1}), nullptr, &kOrangeBrush});
+        page.Draw({*OwnedPath::Box({at, 0, at + 1, 50}), nullptr, &kOrangeBrush});
+        CHECK(CountOf(page, page.Bounds(), kOrange) == 2 * 16);
+    }
+}
+
 TEST_CASE("a raster operation follows its truth table, and one that needs a source is a plain copy") {
     for (int table = 0; table < 256; table += 5) {
         CAPTURE(table);
