@@ -97,3 +97,20 @@ OwnedBitmap ConvertTo24(const KXPBitmap& bitmap) {
     }
     return converted;
 }
+
+OwnedBitmap MaskByColour(const KXPBitmap& image, const std::function<bool(COLORREF)>& hides) {
+    OwnedBitmap mask(image.width, image.height, 1, KXP_BMP_TOPDOWN, kMaskPalette);
+    ByteBuffer colours(image.width * 3);
+    for (int y = 0; y < image.height; ++y) {
+        ConvertRow(image, y, colours);
+        const auto row = mask.Row(y);
+        for (int x = 0; x < image.width; ++x) {
+            if (hides(RGB(colours[3 * x + 2], colours[3 * x + 1], colours[3 * x]))) SetIndexAt(row, x, 1, 1);
+        }
+    }
+    return mask;
+}
+
+OwnedBitmap MaskOutColour(const KXPBitmap& image, COLORREF key) {
+    return MaskByColour(image, [key](COLORREF colour) { return colour == (key & RGB(255, 255, 255)); });
+}

@@ -1,10 +1,15 @@
 // Bitmaps: checking one from outside, reading its pixels, and a bitmap that owns them.
 #pragma once
 
+#include <functional>
+
 #include "api/drawing.h"
 #include "core/bytes.h"
 
 constexpr int kMaxPaletteSize = 256;
+
+// Drawing shows where a mask is black.
+inline constexpr COLORREF kMaskPalette[] = {RGB(0, 0, 0), RGB(255, 255, 255)};
 
 // The bytes that a row's pixels take.
 constexpr int64_t RowBytes(int64_t width, int bitsPerPixel) {
@@ -73,3 +78,9 @@ private:
 
 // The same picture at 24 bits per pixel, in the same row order.
 OwnedBitmap ConvertTo24(const KXPBitmap& bitmap);
+
+// A one-bit mask of the image's size: white where the function says so of a pixel's colour, and black elsewhere.
+OwnedBitmap MaskByColour(const KXPBitmap& image, const std::function<bool(COLORREF)>& hides);
+
+// The mask that hides the image's pixels of that colour.
+OwnedBitmap MaskOutColour(const KXPBitmap& image, COLORREF key);

@@ -1,6 +1,7 @@
 // The exports of a raster plug-in.
 #include <set>
 
+#include "core/bitmap.h"
 #include "core/culling.h"
 #include "platform/win/thread.h"
 #include "raster/plug_in.h"
@@ -55,22 +56,25 @@ KXPMix MixOrPlain(const KXPMix* mix) {
 }
 
 // A one-bit mask may come without a palette: its zero bits are black then.
-class Mask {
-public:
-    explicit Mask(const KXPBitmap* given) {
-        static constexpr COLORREF kBlackAndWhite[] = {RGB(0, 0, 0), RGB(255, 255, 255)};
-        if (given) bitmap_ = *given;
-        if (given && given->bitsPerPixel == 1 && given->paletteCount == 0) {
-            bitmap_->paletteCount = std::size(kBlackAndWhite);
-            bitmap_->palette = kBlackAndWhite;
-        }
+std::optional<KXPBitmap> WithPalette(const KXPBitmap* given) {
+    if (!given) return std::nullopt;
+    KXPBitmap mask = *given;
+    if (mask.bitsPerPixel == 1 && mask.paletteCount == 0) {
+        mask.paletteCount = std::size(kMaskPalette);
+        mask.palette = kMaskPalette;
     }
+    return mask;
+}
 
-    const KXPBitmap* get() const { return bitmap_ ? &*bitmap_ : nullptr; }
-
-private:
-    std::optional<KXPBitmap> bitmap_;
-};
+// The mask of a fill is whatever picture was ANDed onto the page, and may have any depth.
+void DrawPathWithOneBitMask(Rasterizer& rasterizer, PathObject object) {
+    std::optional<OwnedBitmap> oneBit;
+    if (IsMasked(object) && object.mask->bitsPerPixel != 1) {
+        oneBit = MaskByColour(*object.mask, [](COLORREF colour) { return GetGValue(colour) >= 128; });
+        object.mask = oneBit->get();
+    }
+    rasterizer.DrawPath(object);
+}
 
 template <class Object>
 bool ShouldDraw(const RipContext& context, const Object& object) {
@@ -164,9 +168,10 @@ int WINAPI RipDrawPath(RipContext* context, const KXPPath* path, const KXPPen* p
                        const KXPMix* mix) {
     return WithContext(context, [&] {
         if (!path) return;
-        const Mask coloured(mask);
-        const PathObject object{*path, pen, brush, brushOrigin, coloured.get(), maskPos, clip, MixOrPlain(mix)};
-        if (ShouldDraw(*context, object)) context->rasterizer->DrawPath(object);
+        const auto coloured = WithPalette(mask);
+        if (coloured) mask = &*coloured;
+        const PathObject object{*path, pen, brush, brushOrigin, mask, maskPos, clip, MixOrPlain(mix)};
+        if (ShouldDraw(*context, object)) DrawPathWithOneBitMask(*context->rasterizer, object);
     });
 }
 
@@ -174,8 +179,9 @@ int WINAPI RipDrawImage(RipContext* context, const KXPBitmap* image, const KXPBl
                         const KXPMaskPos* maskPos, const KXPPath* clip, const KXPMix* mix) {
     return WithContext(context, [&] {
         if (!image || !position) return;
-        const Mask coloured(mask);
-        const ImageObject object{*image, *position, coloured.get(), maskPos, clip, MixOrPlain(mix)};
+        const auto coloured = WithPalette(mask);
+        if (coloured) mask = &*coloured;
+        const ImageObject object{*image, *position, mask, maskPos, clip, MixOrPlain(mix)};
         if (ShouldDraw(*context, object)) context->rasterizer->DrawImage(object);
     });
 }

@@ -17,7 +17,7 @@ struct Surface {
 };
 
 // The drawing of one context. It is given only what is in view and IsDrawable, and only while it has a device
-// context. It may throw; the object is then not drawn.
+// context. The masks that apply have one bit per pixel. It may throw; the object is then not drawn.
 class Rasterizer {
 public:
     virtual ~Rasterizer() = default;

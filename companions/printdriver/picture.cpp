@@ -7,8 +7,6 @@
 
 namespace {
 
-// A document shows an image where its mask is black.
-constexpr COLORREF kMaskPalette[] = {RGB(0, 0, 0), RGB(255, 255, 255)};
 constexpr uint8_t kHidden = 1;
 
 constexpr int64_t kMaxPixels = 1 << 28;

@@ -46,7 +46,6 @@ PixelSource PixelSource::Picture(const KXPBitmap& bitmap, std::optional<COLORREF
 
 PixelSource PixelSource::Mask(const KXPBitmap& bitmap) {
     PixelSource source(bitmap);
-    source.bitmap_.bitsPerPixel = 1;
     source.palette_[0] = kOpaque;
     std::ranges::transform(PaletteOf(bitmap), source.palette_.begin(),
                            [](COLORREF colour) { return GetGValue(colour) < 128 ? kOpaque : kTransparent; });

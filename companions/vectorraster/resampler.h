@@ -17,7 +17,7 @@ class PixelSource {
 public:
     // Pixels of the key colour are transparent.
     static PixelSource Picture(const KXPBitmap& bitmap, std::optional<COLORREF> key = std::nullopt);
-    // Opaque where a mask is black. It is read as one bit to the pixel whatever its depth.
+    // Opaque where a one-bit mask is black.
     static PixelSource Mask(const KXPBitmap& bitmap);
 
     const KXPBitmap& Bitmap() const { return bitmap_; }

@@ -7,27 +7,12 @@ namespace {
 
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kMaskPalette[] = {kBlack, kWhite};
 
 constexpr int kMinTileSide = 256;
 constexpr double kMaxRefittedSide = 8192;
 
 OwnedBitmap ShowingMask(int width, int height) {
     return {width, height, 1, KXP_BMP_TOPDOWN, kMaskPalette};
-}
-
-template <class Hides>
-OwnedBitmap MaskByColour(const KXPBitmap& image, Hides hides) {
-    OwnedBitmap mask = ShowingMask(image.width, image.height);
-    ByteBuffer colours(image.width * 3);
-    for (int y = 0; y < image.height; ++y) {
-        ConvertRow(image, y, colours);
-        const auto row = mask.Row(y);
-        for (int x = 0; x < image.width; ++x) {
-            if (hides(RGB(colours[3 * x + 2], colours[3 * x + 1], colours[3 * x]))) SetIndexAt(row, x, 1, 1);
-        }
-    }
-    return mask;
 }
 
 // One axis of RefitMask: for each new pixel, the old one under its middle, or -1.
@@ -76,10 +61,6 @@ std::optional<OwnedBitmap> AsMask(const KXPBitmap& bitmap) {
         return colour != kBlack;
     });
     return isBilevel ? std::optional(std::move(mask)) : std::nullopt;
-}
-
-OwnedBitmap MaskOutColour(const KXPBitmap& image, COLORREF key) {
-    return MaskByColour(image, [key](COLORREF colour) { return colour == (key & kWhite); });
 }
 
 OwnedBitmap RefitMask(const KXPBitmap& mask, const Extent& from, const Extent& to) {

@@ -32,9 +32,6 @@ inline uint8_t ShowingBit(const KXPBitmap& mask) {
 // The bitmap as a mask; nothing when it has more bits per pixel and other colours than black and white.
 std::optional<OwnedBitmap> AsMask(const KXPBitmap& bitmap);
 
-// The mask that hides the image's pixels of that colour.
-OwnedBitmap MaskOutColour(const KXPBitmap& image, COLORREF key);
-
 // A mask that lies on one extent, cut or continued so that it lies on another. What is added hides.
 OwnedBitmap RefitMask(const KXPBitmap& mask, const Extent& from, const Extent& to);
 

@@ -6,9 +6,6 @@
 
 namespace {
 
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr COLORREF kBlackAndWhite[] = {kBlack, RGB(255, 255, 255)};
-
 // XOR, AND, XOR: the image shows where the mask is black, and the two XORs cancel where it is white.
 void DrawThroughMask(const std::optional<StretchedBitmap>& image, const std::optional<StretchedBitmap>& mask) {
     if (!mask) return;
@@ -19,7 +16,7 @@ void DrawThroughMask(const std::optional<StretchedBitmap>& image, const std::opt
 
 bool IsAllBlack(const KXPBitmap& mask) {
     const uint8_t index = IndexAt(RowOf(mask, 0), 0, 1);
-    if (index >= PaletteOf(mask).size() || PaletteOf(mask)[index] != kBlack) return false;
+    if (index >= PaletteOf(mask).size() || PaletteOf(mask)[index] != RGB(0, 0, 0)) return false;
     const uint8_t eightPixels = index ? 0xFF : 0x00;
     for (int y = 0; y < mask.height; ++y) {
         const Bytes row = RowOf(mask, y);
@@ -39,21 +36,6 @@ bool HidesNothing(const ImageObject& object) {
     return EqualRect(&dst, &object.position.dst) && EqualRect(&src, &whole) && IsAllBlack(*object.mask);
 }
 
-// White where the image has the colour.
-OwnedBitmap MaskOfColour(const KXPBitmap& image, COLORREF colour) {
-    OwnedBitmap mask(image.width, image.height, 1, 0, kBlackAndWhite);
-    std::vector<uint32_t> pixels(image.width);
-    const uint32_t key = RGB(GetBValue(colour), GetGValue(colour), GetRValue(colour));
-    for (int y = 0; y < image.height; ++y) {
-        ConvertRow(image, y, {reinterpret_cast<uint8_t*>(pixels.data()), pixels.size() * sizeof key}, sizeof key);
-        const auto row = mask.Row(y);
-        for (int x = 0; x < image.width; ++x) {
-            if (pixels[x] == key) SetIndexAt(row, x, 1, 1);
-        }
-    }
-    return mask;
-}
-
 void DrawPlain(HDC dc, const ImageObject& object) {
     const auto image = StretchedBitmap::Make(dc, object.image, object.position, Shrinking::Average);
     if (image) image->Draw(TernaryRasterOperation(object.mix));
@@ -62,7 +44,7 @@ void DrawPlain(HDC dc, const ImageObject& object) {
 void DrawKeyed(HDC dc, const ImageObject& object) {
     const auto image = StretchedBitmap::Make(dc, object.image, object.position, Shrinking::Pick);
     if (!image) return;
-    const OwnedBitmap mask = MaskOfColour(object.image, object.mix.transparent);
+    const OwnedBitmap mask = MaskOutColour(object.image, object.mix.transparent);
     DrawThroughMask(image, StretchedBitmap::Make(dc, *mask, object.position, Shrinking::Pick));
 }
 

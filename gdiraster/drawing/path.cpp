@@ -1,5 +1,6 @@
-#include "core/path.h"
+#include <algorithm>
 
+#include "core/path.h"
 #include "gdiraster/drawing/drawing.h"
 #include "gdiraster/drawing/shape.h"
 #include "gdiraster/drawing/stretch.h"
@@ -7,6 +8,9 @@
 namespace {
 
 constexpr DWORD kPatternAnd = 0x00A000C9;
+
+// The round corners of a line that is many pages wide would take minutes.
+constexpr double kWidestLinePixels = 4096;
 
 // Null for a kind or a depth that has no brush: the device context's own brush fills the path then.
 UniqueBrush CreateBrush(const KXPBrush& brush) {
@@ -23,8 +27,9 @@ UniqueBrush CreateBrush(const KXPBrush& brush) {
     }
 }
 
-UniquePen CreatePen(const KXPPen& pen) {
-    return UniquePen(::CreatePen(PS_SOLID, pen.width * KXP_PEN_SCALE, pen.colour));
+UniquePen CreatePen(HDC dc, const KXPPen& pen) {
+    const double width = std::min<double>(pen.width * KXP_PEN_SCALE, kWidestLinePixels / DeviceScaleOf(dc));
+    return UniquePen(::CreatePen(PS_SOLID, static_cast<int>(width), pen.colour));
 }
 
 // GDI takes this one point in device pixels.
@@ -84,7 +89,7 @@ void GdiDrawPath(HDC dc, const PathObject& object) {
     if (!object.brush && !object.pen) return;
 
     const UniqueBrush brush = object.brush ? CreateBrush(*object.brush) : nullptr;
-    const UniquePen pen = object.pen ? CreatePen(*object.pen) : nullptr;
+    const UniquePen pen = object.pen ? CreatePen(dc, *object.pen) : nullptr;
     const ScopedClip clip(dc, object.clip);
     if (brush) SelectObject(dc, brush.get());
     if (pen) SelectObject(dc, pen.get());

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "core/culling.h"
 #include "gdiraster/drawing/drawing.h"
 #include "gdiraster/drawing/shape.h"
 
@@ -10,6 +11,9 @@ constexpr size_t kMaxCharsPerCall = 256;
 
 // Larger characters are filled as outlines: as bitmaps they would take too much memory.
 constexpr double kMaxBitmapEmPixels = 1024;
+
+// Characters that are stretched further overflow the font scaler.
+constexpr LONG kMaxWidthToHeight = 16;
 
 // Below this lie the Latin letters, which no language processing would change.
 constexpr wchar_t kFirstCombiningMark = 0x0300;
@@ -76,7 +80,9 @@ void DrawChars(HDC dc, const TextRun& run, int escapement) {
     }
 }
 
-void FillOutlines(HDC dc, const TextRun& run, int escapement) {
+void FillOutlines(HDC dc, TextRun run, int escapement) {
+    const LONG limit = CoordinateLimitOf(dc);
+    ClipWindow({-limit, -limit, limit, limit}).DropCulledChars(run);
     const UniqueBrush brush(CreateSolidBrush(run.text.colour));
     const ScopedSelect selected(dc, brush.get());
     const ScopedSetting rule(SetPolyFillMode, dc, WINDING);
@@ -89,7 +95,7 @@ void FillOutlines(HDC dc, const TextRun& run, int escapement) {
 UniqueFont CreateFontFor(const TextRun& run, int escapement) {
     const auto [width, height] = run.cell;
     // GDI's width is that of an average character, half an em; 0 leaves the face its own proportions.
-    const int averageWidth = width != height || run.text.flags ? width / 2 : 0;
+    const int averageWidth = width != height || run.text.flags ? std::min(width, kMaxWidthToHeight * height) / 2 : 0;
     return UniqueFont(
         CreateFontW(-height, averageWidth, escapement, escapement, run.Has(KXP_TEXT_BOLD) ? FW_BOLD : FW_NORMAL,
                     run.Has(KXP_TEXT_ITALIC), run.Has(KXP_TEXT_UNDERLINE), run.Has(KXP_TEXT_STRIKEOUT), DEFAULT_CHARSET,

@@ -1,5 +1,6 @@
 // What every raster plug-in has from the shared exports, seen through GdiRaster.
 #include "tests/gdiraster/gdi_page.h"
+#include "tests/support/hostile_objects.h"
 
 TEST_CASE("only a living context is accepted") {
     const RasterLibrary& rip = GdiRaster();
@@ -113,4 +114,14 @@ TEST_CASE("drawing keeps to the caller's clip and leaves the device context as i
     CHECK(state() == before);
     CHECK(page.InkBounds().right == 100);
     CHECK(page.InkBounds().bottom == 100);
+}
+
+TEST_CASE("hostile numbers neither crash nor hang, and the next object is drawn") {
+    for (const int zoom : {12, 100, 400}) {
+        INFO("seed ", zoom);
+        const GdiPage page(300, zoom);
+        DrawHostileObjects(GdiRaster(), page.context, kSansId, zoom);
+        page.Draw({*OwnedPath::Box({0, 0, INT32_MAX, INT32_MAX}), nullptr, &kOrangeBrush});
+        CHECK(CountOf(page, page.Bounds(), kOrange) == 200 * 200);
+    }
 }

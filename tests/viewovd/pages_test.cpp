@@ -85,6 +85,20 @@ TEST_CASE("a mask that was printed with its image lies on the image") {
     }
 }
 
+TEST_CASE("a fill's mask may have any depth") {
+    const char* path = OnePage([](PrintJob& job) {
+        const KXPBrush brush{KXP_BRUSH_SOLID, {kPurple}};
+        const KXPMix invert = RopMix(KXP_ROP_PATINVERT);
+        const KXPMix mask = RopMix(KXP_ROP_SRCAND);
+        job.Path(*OwnedPath::Box(kFirstBox), &brush, nullptr, nullptr, &invert);
+        job.Image(*ConvertTo24(*BlackAndWhiteBitmap(40, 40, [](int x, int) { return x < 16; })), kFirstBox, &mask);
+        job.Path(*OwnedPath::Box(kFirstBox), &brush, nullptr, nullptr, &invert);
+    });
+    for (const int quality : {kGdiQuality, kVectorQuality}) {
+        CHECK(InkOf(OpenedDocument(path, quality)) == RECT{0, 0, 16, 40});
+    }
+}
+
 TEST_CASE("an object that is damaged is left out, and the next one is drawn") {
     const OwnedPath box = OwnedPath::Box(kFirstBox);
     const auto text = [&](PrintJob& job) { job.Text(5, 30, L"Hi", {.size = 20, .clip = box.get()}); };

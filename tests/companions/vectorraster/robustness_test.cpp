@@ -1,10 +1,10 @@
 // Every kind of device context, several threads, and numbers that no sane document holds.
 #include <atomic>
 #include <deque>
-#include <random>
 
 #include "platform/win/thread.h"
 #include "tests/companions/vectorraster/vector_page.h"
+#include "tests/support/hostile_objects.h"
 #include "tests/support/test.h"
 #include "tests/support/wait.h"
 
@@ -17,62 +17,6 @@ void DrawSample(VectorPage& page) {
     page.Image(*Bilevel({"#.#", ".#."}), {50, 20, 90, 60});
     page.Text({L"Lo", {5, 90}, 30, KXP_TEXT_BOLD});
     page.Text({L"Ag", {40, 90}, 20, 0, kInstalledFont});
-}
-
-class HostileValues {
-public:
-    explicit HostileValues(unsigned seed) : random_(seed) {}
-
-    unsigned Below(unsigned limit) { return random_() % limit; }
-
-    // Mostly within the page, so that something is drawn.
-    int32_t Number() {
-        constexpr int32_t kEdges[] = {0, 1, -1, INT32_MAX, INT32_MIN, 0x3FFFFFFF, 0x7FFFFF, 0x800000, 32768};
-        const unsigned kind = Below(8);
-        if (kind == 0) return kEdges[Below(std::size(kEdges))];
-        return kind == 1 ? static_cast<int32_t>(random_()) >> Below(20) : Below(kSide * kUnit);
-    }
-
-    RECT Rect() { return {Number(), Number(), Number(), Number()}; }
-
-    OwnedPath Path() {
-        constexpr uint16_t kKinds[] = {0, KXP_PATH_WINDING, KXP_PATH_RECT, KXP_PATH_ELLIPSE};
-        std::vector<KXPPoint> points(Below(9));
-        for (KXPPoint& point : points) {
-            point = Below(2) ? ControlPoint(Number(), Number()) : KXPPoint{Number(), Number()};
-        }
-        return Polygon(std::move(points), kKinds[Below(4)]);
-    }
-
-    template <class Record>
-    const Record* Maybe(const Record& record) {
-        return Below(2) ? &record : nullptr;
-    }
-
-private:
-    std::mt19937 random_;
-};
-
-void DrawHostileObjects(VectorPage& page, HostileValues& any) {
-    const OwnedBitmap bitmap = Bilevel({"#.#", ".#."});
-    const OwnedPath path = any.Path();
-    const OwnedPath clip = any.Path();
-    const KXPBltPos position{any.Rect(), any.Below(2) ? any.Rect() : RECT{0, 0, 3, 2}};
-    const KXPMaskPos maskPos{.flags = static_cast<uint16_t>(any.Below(2)), .stretch = {any.Rect(), position.src}};
-    const KXPPen pen{.width = static_cast<uint16_t>(any.Number())};
-    const KXPBrush solid{KXP_BRUSH_SOLID, {kRed}};
-    const KXPBrush tiled{.kind = KXP_BRUSH_PATTERN, .pattern = bitmap.get()};
-    const KXPMix mix{static_cast<uint16_t>(any.Below(16) | KXP_MIX_XFORM),
-                     {any.Number() | 0x1000, any.Number(), any.Number(), any.Number() | 0x1000},
-                     any.Below(2) ? KXP_ROP_PATINVERT : KXP_ROP_SRCAND};
-    const KXPCharStep steps[] = {{}, {static_cast<int16_t>(any.Number())}, {}, {9, 9}, {}};
-    const KXPText text{
-        L"Lo\xD800x\x4E2D", {}, any.Number(), any.Number(), steps, kBlue, static_cast<uint16_t>(any.Below(32))};
-
-    page.rip.RipDrawPath(page.context, path.get(), any.Maybe(pen), any.Below(2) ? &solid : &tiled, &maskPos.origin,
-                         any.Maybe(*bitmap), &maskPos, any.Maybe(*clip), &mix);
-    page.rip.RipDrawImage(page.context, bitmap.get(), &position, any.Maybe(*bitmap), &maskPos, any.Maybe(*clip), &mix);
-    page.rip.RipDrawText(page.context, &text, kStoredFont, any.Maybe(*clip), &mix);
 }
 
 }  // namespace
@@ -146,13 +90,10 @@ TEST_CASE("threads with their own contexts draw side by side") {
 TEST_CASE("hostile numbers neither crash nor hang, and the next object is drawn") {
     constexpr unsigned kSeed = 20'240'611;
     MESSAGE("seed ", kSeed);
-    HostileValues any(kSeed);
     Canvas canvas(kSide, kSide);
     for (const int zoom : {100, 400, 1, 100'000}) {
         VectorPage page(canvas.dc(), zoom, UINT32_MAX);
-        for (int i = 0; i < 150; ++i) {
-            DrawHostileObjects(page, any);
-        }
+        DrawHostileObjects(page.rip, page.context, kStoredFont, kSeed + zoom);
         page.Fill(*OwnedPath::Box({0, 0, INT32_MAX, INT32_MAX}), RGB(1, 2, zoom));
         page.rip.RipSurfaceDisable(page.context);
         CHECK(CountOf(canvas, canvas.Bounds(), RGB(1, 2, zoom)) == kSide * kSide);
