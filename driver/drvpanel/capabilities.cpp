@@ -74,7 +74,7 @@ DWORD Capability(WORD capability, void* output) {
         case DC_ENUMRESOLUTIONS:
             return List(output, printer_data::kOfferedResolutions, [](LONG dpi) { return POINT{dpi, dpi}; });
         case DC_PERSONALITY:
-            return List(output, std::array<std::wstring, 2>{ResourceText(IDS_TITLE), L"Orvela虚拟打印驱动"},
+            return List(output, std::array<std::wstring, 2>{LoadText(IDS_TITLE), L"Orvela虚拟打印驱动"},
                         NameEntry<kPersonalityLength>);
         case DC_FILEDEPENDENCIES:
             if (output) *static_cast<wchar_t*>(output) = L'\0';

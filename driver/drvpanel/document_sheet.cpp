@@ -10,7 +10,7 @@ namespace {
 
 class DocumentSheet : public Sheet {
 public:
-    explicit DocumentSheet(const wchar_t* printerName) : Sheet(ResourceText(IDS_TITLE)) {
+    explicit DocumentSheet(const wchar_t* printerName) : Sheet(LoadText(IDS_TITLE)) {
         if (!host_) throw Win32Error(ERROR_MOD_NOT_FOUND);
         const AgentOpenArgs arguments{printerName};
         agent_ = host_.KXCPSUI_Create(&arguments);

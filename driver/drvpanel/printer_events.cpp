@@ -24,7 +24,7 @@ BOOL WINAPI DrvPrinterEvent(wchar_t* printerName, int event, DWORD, LPARAM) {
     return SucceedsOrSetsLastError([&] {
         const UniquePrinter printer = OpenPrinterNamed(CheckedPrinterName(printerName), PRINTER_ALL_ACCESS);
         ThrowLastErrorUnless(printer != nullptr);
-        WriteModelIfAbsent(printer.get(), ResourceText(IDS_TITLE));
+        WriteModelIfAbsent(printer.get(), LoadText(IDS_TITLE));
     });
 }
 

@@ -111,7 +111,7 @@ void CAdvancedSettingPage::ReadControls() {
 
 void CAdvancedSettingPage::ChooseEmbedding() {
     CEmbedFontList dialog(values_.embedding);
-    if (dialog.RunDialog(Window()) == IDOK) values_.embedding = dialog.GetResult();
+    if (dialog.DoModal(Window()) == IDOK) values_.embedding = dialog.GetResult();
 }
 
 void CAdvancedSettingPage::ChooseFolder() {

@@ -3,7 +3,6 @@
 #include <set>
 
 #include "driver/sheethost/resource.h"
-#include "platform/win/library.h"
 #include "platform/win/text.h"
 
 using namespace printer_data;
@@ -41,27 +40,13 @@ Families InstalledFamilies() {
 
 }  // namespace
 
-INT_PTR CEmbedFontList::RunDialog(HWND owner) {
+CEmbedFontList::CEmbedFontList(Embedding current) : Dialog(IDD_EMBED_SETTING), embedding_(std::move(current)) {
     const INITCOMMONCONTROLSEX controls{sizeof controls, ICC_TREEVIEW_CLASSES};
     InitCommonControlsEx(&controls);
-    return DialogBoxParamW(ThisModule(), MAKEINTRESOURCEW(IDD_EMBED_SETTING), owner, EmbedDlgProc,
-                           reinterpret_cast<LPARAM>(this));
 }
 
-INT_PTR CALLBACK CEmbedFontList::EmbedDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_INITDIALOG) SetWindowLongPtrW(dialog, GWLP_USERDATA, lParam);
-    auto* self = reinterpret_cast<CEmbedFontList*>(GetWindowLongPtrW(dialog, GWLP_USERDATA));
-    return Guarded<INT_PTR>(FALSE, [&] {
-        const int command = message == WM_COMMAND ? LOWORD(wParam) : 0;
-        if (message == WM_INITDIALOG) self->OnInitDialog(dialog);
-        if (command == IDOK) self->OnOK();
-        if (command == IDOK || command == IDCANCEL) EndDialog(dialog, command);
-        return message == WM_INITDIALOG || message == WM_COMMAND;
-    });
-}
-
-void CEmbedFontList::OnInitDialog(HWND dialog) {
-    tree_.Attach(GetDlgItem(dialog, IDC_FONT_TREE));
+void CEmbedFontList::OnInit() {
+    tree_.Attach(Item(IDC_FONT_TREE));
     root_ = tree_.InsertItem(TVI_ROOT, L"All Fonts");
     const Families families = InstalledFamilies();
     for (const std::wstring& family : families) {
@@ -73,6 +58,11 @@ void CEmbedFontList::OnInitDialog(HWND dialog) {
     for (const HTREEITEM item : tree_.Children(root_)) {
         if (IsListed(tree_.GetItemText(item))) tree_.SetCheck(item, true);
     }
+}
+
+void CEmbedFontList::OnCommand(UINT id, UINT code) {
+    if (id == IDOK) OnOK();
+    Dialog::OnCommand(id, code);
 }
 
 void CEmbedFontList::OnOK() {

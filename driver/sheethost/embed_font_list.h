@@ -3,6 +3,7 @@
 
 #include "api/printer_data.h"
 #include "driver/sheethost/check_tree.h"
+#include "platform/ui/dialog.h"
 
 // As it is stored.
 struct Embedding {
@@ -10,17 +11,15 @@ struct Embedding {
     std::wstring faces;  // empty unless the mode is kEmbedListed
 };
 
-class CEmbedFontList {
+class CEmbedFontList : public Dialog {
 public:
-    explicit CEmbedFontList(Embedding current) : embedding_(std::move(current)) {}
+    explicit CEmbedFontList(Embedding current);
 
-    // Answers IDOK or IDCANCEL.
-    INT_PTR RunDialog(HWND owner);
     const Embedding& GetResult() const { return embedding_; }
 
 private:
-    static INT_PTR CALLBACK EmbedDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-    void OnInitDialog(HWND dialog);
+    void OnInit() override;
+    void OnCommand(UINT id, UINT code) override;
     void OnOK();
     bool IsListed(const std::wstring& family) const;
 

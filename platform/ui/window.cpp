@@ -2,8 +2,6 @@
 
 #include <stdexcept>
 
-#include "platform/win/library.h"
-
 HWND MakeWindow(const WindowSpec& spec) {
     const HWND window =
         CreateWindowExW(spec.exStyle, spec.className ? spec.className : WindowClass(L"Orvela.Window"),
@@ -84,12 +82,6 @@ LRESULT PaintedWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             break;
     }
     return Window::OnMessage(message, wParam, lParam);
-}
-
-std::wstring LoadText(UINT id) {
-    const wchar_t* text = nullptr;
-    const int length = LoadStringW(ThisModule(), id, reinterpret_cast<wchar_t*>(&text), 0);
-    return length > 0 ? std::wstring(text, length) : std::wstring();
 }
 
 std::wstring WindowText(HWND window) {

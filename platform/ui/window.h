@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/ui/layout/geometry.h"
+#include "platform/win/library.h"
 
 struct WindowSpec {
     const wchar_t* className = nullptr;  // null: a plain class without background or icon
@@ -68,7 +69,6 @@ protected:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 };
 
-std::wstring LoadText(UINT id);
 std::wstring WindowText(HWND window);
 
 RECT ClientRect(HWND window);

@@ -13,7 +13,7 @@ std::wstring ModulePath(HMODULE module = ThisModule());
 std::wstring BesideModule(std::wstring_view fileName);
 
 // A text of ThisModule's string table; empty when there is none.
-inline std::wstring ResourceText(UINT id) {
+inline std::wstring LoadText(UINT id) {
     // Without a buffer size the function answers where the text lies.
     const wchar_t* text = L"";
     const int length = LoadStringW(ThisModule(), id, reinterpret_cast<wchar_t*>(&text), 0);
