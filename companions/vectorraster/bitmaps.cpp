@@ -51,6 +51,12 @@ private:
     std::optional<Resampler> resampler_;
 };
 
+bool LiesOn(const Mask& mask, const KXPBitmap& picture, const KXPBltPos& position) {
+    const auto& [dst, src] = mask.position.stretch;
+    return !(mask.position.flags & KXP_MASKPOS_PATTERN) && mask.bitmap.width == picture.width &&
+           mask.bitmap.height == picture.height && EqualRect(&dst, &position.dst) && EqualRect(&src, &position.src);
+}
+
 // Paints the area, strip by strip, with what `setSource` chooses for each.
 void PaintThrough(const Painter& painter, RECT area, const std::optional<Mask>& mask,
                   const std::function<void(cairo_t*, const RECT& strip)>& setSource) {
@@ -97,6 +103,10 @@ UniquePattern CreateTiles(const PageImage& page, const PixelSource& source, POIN
 
 void PaintPicture(const Painter& painter, const PixelSource& picture, const KXPBltPos& position,
                   const std::optional<Mask>& mask) {
+    // Applied before the filter, a mask keeps what it hides from bleeding into what it shows.
+    if (mask && LiesOn(*mask, picture.Bitmap(), position)) {
+        return PaintPicture(painter, picture.Through(mask->bitmap), position, std::nullopt);
+    }
     PlacedBitmap placed(painter.Page(), picture, position);
     PaintThrough(painter, placed.Bounds(), mask,
                  [&](cairo_t* cairo, const RECT& strip) { cairo_set_source(cairo, placed.Strip(strip).get()); });

@@ -28,11 +28,6 @@ void ExpandBits(Bytes row, Pixel zero, Pixel one, std::span<Pixel> out) {
     }
 }
 
-bool SameRows(const KXPBitmap& bitmap, int a, int b) {
-    const Bytes row = RowOf(bitmap, a);
-    return std::memcmp(row.data(), RowOf(bitmap, b).data(), row.size()) == 0;
-}
-
 }  // namespace
 
 PixelSource PixelSource::Picture(const KXPBitmap& bitmap, std::optional<COLORREF> key) {
@@ -52,6 +47,30 @@ PixelSource PixelSource::Mask(const KXPBitmap& bitmap) {
     return source;
 }
 
+PixelSource PixelSource::Through(const KXPBitmap& mask) const {
+    PixelSource source = *this;
+    source.mask_ = std::make_shared<PixelSource>(Mask(mask));
+    return source;
+}
+
+bool PixelSource::RowsAreEqual(int a, int b) const {
+    const Bytes row = RowOf(bitmap_, a);
+    return std::memcmp(row.data(), RowOf(bitmap_, b).data(), row.size()) == 0 && (!mask_ || mask_->RowsAreEqual(a, b));
+}
+
+void PixelSource::HideMasked(int y, std::span<Pixel> row) const {
+    const Bytes bits = RowOf(mask_->bitmap_, y);
+    const bool hides[] = {mask_->palette_[0] == kTransparent, mask_->palette_[1] == kTransparent};
+    for (size_t x = 0; x < row.size(); ++x) {
+        const uint8_t byte = bits[x / 8];
+        if ((byte == 0x00 || byte == 0xFF) && !hides[byte & 1]) {
+            x |= 7;  // all eight show
+        } else if (hides[IndexAt(bits, x, 1)]) {
+            row[x] = kTransparent;
+        }
+    }
+}
+
 void PixelSource::ReadRow(int y, std::span<Pixel> out) const {
     const Bytes row = RowOf(bitmap_, y);
     if (bitmap_.bitsPerPixel == 1) {
@@ -68,6 +87,7 @@ void PixelSource::ReadRow(int y, std::span<Pixel> out) const {
             pixel = (pixel | kOpaque) == key ? kTransparent : pixel | kOpaque;
         }
     }
+    if (mask_) HideMasked(y, out);
 }
 
 Resampler::Resampler(const PixelSource& source, const Stretch& across, const Stretch& down, const RECT& window)
@@ -105,7 +125,7 @@ const std::vector<Pixel>& Resampler::Narrowed(int y) {
     auto& [newer, older] = recent_;
     if (older.y == y) return older.pixels;
     // Masks and scans repeat their rows a lot.
-    if (newer.y == y || (newer.y >= 0 && SameRows(source_.Bitmap(), newer.y, y))) return newer.pixels;
+    if (newer.y == y || (newer.y >= 0 && source_.RowsAreEqual(newer.y, y))) return newer.pixels;
 
     std::swap(newer, older);
     newer.y = y;

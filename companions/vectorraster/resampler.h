@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -20,15 +21,22 @@ public:
     // Opaque where a one-bit mask is black.
     static PixelSource Mask(const KXPBitmap& bitmap);
 
+    // The picture, transparent where a mask of its own size is not black.
+    PixelSource Through(const KXPBitmap& mask) const;
+
     const KXPBitmap& Bitmap() const { return bitmap_; }
     void ReadRow(int y, std::span<Pixel> out) const;
+    bool RowsAreEqual(int a, int b) const;
 
 private:
     explicit PixelSource(const KXPBitmap& bitmap) : bitmap_(bitmap) {}
 
+    void HideMasked(int y, std::span<Pixel> row) const;
+
     KXPBitmap bitmap_;
     Pixel key_ = kTransparent;
     std::array<Pixel, kMaxPaletteSize> palette_{};
+    std::shared_ptr<const PixelSource> mask_;
 };
 
 // How the source pixels from `sourceBegin` up to `sourceEnd` land on the pixels from `begin` up to `end`.

@@ -113,6 +113,20 @@ TEST_CASE("images and fills show where their mask is black") {
     }
 }
 
+TEST_CASE("what a mask hides does not bleed into what it shows") {
+    const OwnedBitmap blackLeft = Bilevel({"##########..........", "####################"});
+    const OwnedBitmap mask = Bilevel({"..........##########", "...................."});
+    const KXPMaskPos place{.stretch = {InUnits({0, 0, 7, 7}), {0, 0, 20, 2}}};
+    Canvas canvas(10, 10);
+    Drawn(canvas, [&](VectorPage& page) {
+        page.Fill(*OwnedPath::Box(InUnits({0, 0, 10, 10})), kRed);
+        page.rip.RipDrawImage(page.context, blackLeft.get(), &place.stretch, mask.get(), &place, {}, {});
+    });
+    CHECK(canvas.At(2, 0) == kRed);
+    CHECK(ColourDistance(canvas.At(3, 0), RGB(255, 128, 128)) <= 2);
+    CHECK(canvas.At(4, 0) == kWhite);
+}
+
 TEST_CASE("a pattern repeats from its origin") {
     const OwnedBitmap tile = Bilevel({"#...", "....", "...."});
     const KXPBrush brush{.kind = KXP_BRUSH_PATTERN, .pattern = tile.get()};
