@@ -24,6 +24,12 @@ struct BareLine {
         ExtTextOutW(dc, x, y, 0, nullptr, text.data(), text.size(), placed ? advances.data() : nullptr);
     }
 
+    void DrawCharacters(HDC dc) const {
+        for (int i = 0, pen = x; i < std::ssize(text); pen += advances[i++]) {
+            TextOutW(dc, pen, y, &text[i], 1);
+        }
+    }
+
     std::wstring text;
     int x;
     int y;
@@ -66,4 +72,16 @@ void RunBenchmarks() {
     // Left to the font's own advances, GDI draws another page, and is spared a transform for each character.
     std::printf("    against calls without the characters' positions: %.2f x (bare GDI with them: %.2f x)\n",
                 best[0] / best[2], best[1] / best[2]);
+
+    const OpenedDocument smooth("text.ovdf", kVectorQuality);
+    const Canvas smoothed(Pixels(kA4Page.width), Pixels(kA4Page.height));
+    const auto drawCharacters = [&] {
+        for (const BareLine& line : lines) {
+            line.DrawCharacters(bare.dc());
+        }
+    };
+    ReportRatio(
+        "VectorRaster: the same page / bare GDI with a call per character", [&] { smooth.Draw(smoothed); },
+        drawCharacters, 1, kRounds);
+    Require(std::abs(smoothed.InkBounds().bottom - bareInk.bottom) <= 1, "VectorRaster draws the same page");
 }
