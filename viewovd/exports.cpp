@@ -1,6 +1,9 @@
 // ViewOVD.dll: the format engine for OVDF documents.
+#include "viewovd/dialogs/config_dialog.h"
+#include "viewovd/dialogs/properties_dialog.h"
 #include "viewovd/document.h"
 #include "viewovd/geometry.h"
+#include "viewovd/print/job.h"
 
 namespace {
 
@@ -157,4 +160,19 @@ int WINAPI ViewSetQuality(ViewHandle handle, int quality) {
 
 int WINAPI ViewClip(ViewHandle handle, const RECT* window) {
     return WithDocument(handle, [&](ViewDocRecord& doc) { return doc.SetClipWindow(window); });
+}
+
+// ---- Dialogs
+
+int WINAPI ViewDocProp(ViewHandle handle, HWND parent) {
+    return WithDocument(handle, [&](const ViewDocRecord& doc) { return ViewDocPropDialog(doc, parent); });
+}
+
+int WINAPI ViewConfig(HWND parent) {
+    const auto choice = ViewConfigDialog(parent, g_engineChoice);
+    return choice && g_engineChoice.exchange(*choice) != *choice ? 0 : 1;
+}
+
+int WINAPI ViewPrint(ViewHandle handle, HWND parent, int currentPage) {
+    return WithDocument(handle, [&](ViewDocRecord& doc) { return ViewPrintJob(doc, parent, currentPage); });
 }

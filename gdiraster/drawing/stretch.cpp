@@ -24,14 +24,6 @@ bool CropAxis(LONG& srcFrom, LONG& srcTo, LONG& dstFrom, LONG& dstTo, LONG size)
     return dstFrom != dstTo;
 }
 
-std::optional<KXPBltPos> Crop(HDC dc, const KXPBitmap& bitmap, KXPBltPos position) {
-    auto& [dst, src] = position;
-    const RECT limited = Limited(dst, CoordinateLimitOf(dc));
-    const bool shows = EqualRect(&dst, &limited) && CropAxis(src.left, src.right, dst.left, dst.right, bitmap.width) &&
-                       CropAxis(src.top, src.bottom, dst.top, dst.bottom, bitmap.height);
-    return shows ? std::optional(position) : std::nullopt;
-}
-
 // The size to which the source must shrink, if it must. Printers and metafiles get all the pixels.
 std::optional<SIZE> ShrunkSize(HDC dc, const KXPBltPos& position) {
     if (GetDeviceCaps(dc, TECHNOLOGY) != DT_RASDISPLAY || GetObjectType(dc) == OBJ_ENHMETADC) return std::nullopt;
@@ -88,6 +80,14 @@ uint32_t Translucent(COLORREF colour, uint32_t alpha) {
 }
 
 }  // namespace
+
+std::optional<KXPBltPos> Crop(HDC dc, const KXPBitmap& bitmap, KXPBltPos position) {
+    auto& [dst, src] = position;
+    const RECT limited = Limited(dst, CoordinateLimitOf(dc));
+    const bool shows = EqualRect(&dst, &limited) && CropAxis(src.left, src.right, dst.left, dst.right, bitmap.width) &&
+                       CropAxis(src.top, src.bottom, dst.top, dst.bottom, bitmap.height);
+    return shows ? std::optional(position) : std::nullopt;
+}
 
 std::optional<StretchedBitmap> StretchedBitmap::Make(HDC dc, const KXPBitmap& bitmap, const KXPBltPos& position,
                                                      Shrinking shrinking) {

@@ -3,6 +3,9 @@
 
 #include "gdiraster/drawing/dib.h"
 
+// The position with its source in order and cut to the bitmap. Nothing when no pixel of the bitmap would be drawn.
+std::optional<KXPBltPos> Crop(HDC dc, const KXPBitmap& bitmap, KXPBltPos position);
+
 // What becomes of the pixels that fall on one pixel of a screen. GDI's own modes will not do for pictures: the default
 // one blackens them, and HALFTONE yields to most raster operations.
 enum class Shrinking {

@@ -24,9 +24,11 @@ public:
     }
     SpoolerList(const SpoolerList&) = delete;
 
+    std::span<const Record> Records() const { return {reinterpret_cast<const Record*>(bytes_.data()), count_}; }
+
     // The first record with that name in any letter case, or null.
     const Record* Find(std::wstring_view name) const {
-        const std::span records(reinterpret_cast<const Record*>(bytes_.data()), count_);
+        const std::span records = Records();
         const auto found = std::ranges::find_if(records, [&](auto& each) { return EqualsNoCase(each.pName, name); });
         return found == records.end() ? nullptr : &*found;
     }

@@ -1,0 +1,40 @@
+// The numbers of the engine's dialog templates and of their items.
+#pragma once
+
+#define IDD_PROPERTIES 101
+#define IDC_FILE_NAME 1001
+#define IDC_MODIFIED 1002
+#define IDC_VERSION 1003
+#define IDC_TITLE 1004
+#define IDC_AUTHOR 1006
+#define IDC_PRODUCER 1008
+#define IDC_KEYWORDS 1009
+#define IDC_PAGE_COUNT 1011
+
+#define IDD_PRINT 102
+#define IDC_PRINTERS 1002
+#define IDC_PRINTER_PROPERTIES 1003
+#define IDC_ALL_PAGES 1004
+#define IDC_CURRENT_PAGE 1005
+#define IDC_PAGE_RANGE 1006
+#define IDC_FROM 1007
+#define IDC_TO 1008
+#define IDC_ROTATION 1011
+#define IDC_ALIGN 1012
+#define IDC_COPIES 1013
+#define IDC_HORZ_OFFSET 1014
+#define IDC_VERT_OFFSET 1015
+#define IDC_STATUS 1016
+#define IDC_TYPE 1017
+
+#define IDD_PROGRESS 103
+#define IDC_PAUSE IDOK
+#define IDC_COUNTER 1014
+
+#define IDD_CONFIG 104
+#define IDC_MODULE_MAKER 1008
+#define IDC_USE_GDI 1018
+#define IDC_USE_VECTOR 1019
+#define IDC_MODULE_NAME 1021
+#define IDC_MODULE_DESCRIPTION 1022
+#define IDC_EXPLANATION 1023
