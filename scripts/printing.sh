@@ -28,3 +28,20 @@ print_pages() (
     mv "document.$format" "$staged"
     mv -f "$staged" "$output"
 )
+
+# Draws the sample's pages, prints them to both formats and, where there is a display, opens the reader on them.
+run_demo() {
+    local folder=$OVD_BUILD/demo format
+    mkdir -p "$folder/pages"
+    say "Drawing the sample"
+    (enter_project_prefix; cd "$folder/pages"; run_windows "$folder/DemoPages.exe")
+    say "Printing it"
+    for format in pdf ovdf; do
+        print_pages "$folder/sample.$format" "$folder"/pages/*.emf
+        echo "$folder/sample.$format"
+    done
+    if [[ ${DISPLAY:-} ]]; then
+        say "Opening sample.ovdf in the reader"
+        (enter_project_prefix; run_windows OVDReader "$(windows_path "$folder/sample.ovdf")" </dev/null &>/dev/null &)
+    fi
+}

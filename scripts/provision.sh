@@ -1,9 +1,18 @@
 # What a prefix gets from the build. Each provide_NAME step is harmless when repeated.
 
-PROVISIONS=(queue viewer)
+PROVISIONS=(fonts queue viewer)
 
 provide_queue() { "$OVD_WINE" "$OVD_BUILD/bin/OVDQueue.exe" install; }
 provide_viewer() { "$OVD_WINE" regsvr32 /s "$(windows_path "$OVD_BUILD/bin/KXViewer.dll")"; }
+
+# Pages ask for Windows' own fonts. Debian's Wine neither finds its symbol fonts nor knows the stand-ins for the others.
+provide_fonts() {
+    local pair
+    ln -sf /usr/share/wine/fonts/{symbol,webdings,wingding}.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+    for pair in "Times New Roman=Liberation Serif" "Courier New=Liberation Mono"; do
+        "$OVD_WINE" reg add 'HKCU\Software\Wine\Fonts\Replacements' /f /v "${pair%=*}" /d "${pair#*=}"
+    done
+}
 
 # provision NAME...: runs the named steps in the current prefix; "all" stands for every one.
 provision() {

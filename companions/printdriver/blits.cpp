@@ -80,9 +80,33 @@ bool PrintOperation(Surface& surface, BYTE operation, const Matrix& target) {
 
 // The records of these transfers name their fields alike.
 template <class Blit>
-Picture SourceOf(const Surface& surface, const Record& record, const Blit& blit, int rows = 0) {
-    return {Decode(surface.Dc(), {record.Part(blit.offBmiSrc, blit.cbBmiSrc),
-                                  record.Part(blit.offBitsSrc, blit.cbBitsSrc), blit.iUsageSrc, rows})};
+Dib SourceOf(const Record& record, const Blit& blit) {
+    Dib dib{record.Part(blit.offBmiSrc, blit.cbBmiSrc), record.Part(blit.offBitsSrc, blit.cbBitsSrc), blit.iUsageSrc};
+    if constexpr (requires { blit.cScans; }) dib.rows = blit.cScans;
+    return dib;
+}
+
+// Only its bits count, whatever colours it names.
+template <class Blit>
+Dib MaskOf(const Record& record, const Blit& blit) {
+    return {record.Part(blit.offBmiMask, blit.cbBmiMask), record.Part(blit.offBitsMask, blit.cbBitsMask),
+            DIB_PAL_COLORS};
+}
+
+// Checks its bitmaps even where they are not needed here, because GDI may get to play the record.
+template <class Blit>
+Blit Read(const Record& record) {
+    const auto blit = record.As<Blit>();
+    if (blit.offBmiSrc) ReadHeader(SourceOf(record, blit));
+    if constexpr (requires { blit.offBmiMask; }) {
+        if (blit.offBmiMask) ReadHeader(MaskOf(record, blit));
+    }
+    return blit;
+}
+
+template <class Blit>
+Picture PictureOf(const Surface& surface, const Record& record, const Blit& blit) {
+    return {Decode(surface.Dc(), SourceOf(record, blit))};
 }
 
 template <class Blit>
@@ -103,8 +127,7 @@ Matrix SourcePartOf(const Blit& blit) {
 template <class Blit>
 void ApplyMask(Picture& picture, const Surface& surface, const Record& record, const Blit& blit, int hiddenBit) {
     if (blit.cbBmiMask == 0) return;
-    const OwnedBitmap mask = Decode(surface.Dc(), {record.Part(blit.offBmiMask, blit.cbBmiMask),
-                                                   record.Part(blit.offBitsMask, blit.cbBitsMask), DIB_PAL_COLORS});
+    const OwnedBitmap mask = Decode(surface.Dc(), MaskOf(record, blit));
     const RECT part = BoundsOf(ShapeOf(SourcePartOf(blit)));
     picture.HideWhere([&](int x, int y) {
         const unsigned column = x - part.left + blit.xMask, row = y - part.top + blit.yMask;
@@ -114,25 +137,25 @@ void ApplyMask(Picture& picture, const Surface& surface, const Record& record, c
 
 template <class Blit>
 void PrintPlainBlit(Surface& surface, const Record& record) {
-    const auto blit = record.As<Blit>();
+    const auto blit = Read<Blit>(record);
     const Matrix target = TargetOf(surface, blit);
     if (PrintOperation(surface, OperationOf(blit.dwRop), target)) return;
-    DrawPicture(surface, SourceOf(surface, record, blit), SourcePartOf(blit), target);
+    DrawPicture(surface, PictureOf(surface, record, blit), SourcePartOf(blit), target);
 }
 
 // The rows of the source count from the bottom, in this and the next.
 void PrintStretchedDib(Surface& surface, const Record& record) {
-    const auto blit = record.As<EMRSTRETCHDIBITS>();
+    const auto blit = Read<EMRSTRETCHDIBITS>(record);
     const Matrix target = TargetOf(surface, blit);
     if (PrintOperation(surface, OperationOf(blit.dwRop), target)) return;
-    const Picture picture = SourceOf(surface, record, blit);
+    const Picture picture = PictureOf(surface, record, blit);
     const double top = 1.0 * picture.image->height - blit.ySrc - blit.cySrc;
     DrawPicture(surface, picture, Spanning(blit.xSrc, top, blit.cxSrc, blit.cySrc), target);
 }
 
 void PrintDibBand(Surface& surface, const Record& record) {
-    const auto blit = record.As<EMRSETDIBITSTODEVICE>();
-    const Picture picture = SourceOf(surface, record, blit, blit.cScans);
+    const auto blit = Read<EMRSETDIBITSTODEVICE>(record);
+    const Picture picture = PictureOf(surface, record, blit);
     const Point corner = TransformOf(surface.Dc())(PointAt(blit.xDest, blit.yDest));
     const Point pixel = surface.Layout().sourcePixel;
     const double top = 1.0 * blit.iStartScan + picture.image->height - blit.ySrc - blit.cySrc;
@@ -141,41 +164,41 @@ void PrintDibBand(Surface& surface, const Record& record) {
 }
 
 void PrintMaskedBlit(Surface& surface, const Record& record) {
-    const auto blit = record.As<EMRMASKBLT>();
+    const auto blit = Read<EMRMASKBLT>(record);
     const Matrix target = TargetOf(surface, blit);
     const BYTE whereSet = OperationOf(blit.dwRop), whereClear = blit.cbBmiMask ? blit.dwRop >> 24 : whereSet;
     const bool cutsOut = std::minmax(whereSet, whereClear) == std::minmax(kKeepPage, kCopySource);
     if (whereSet != whereClear && !cutsOut) return surface.Rasterize(BoundsOf(ShapeOf(target)));
     if (!cutsOut && PrintOperation(surface, whereSet, target)) return;
-    Picture picture = SourceOf(surface, record, blit);
+    Picture picture = PictureOf(surface, record, blit);
     if (cutsOut) ApplyMask(picture, surface, record, blit, whereSet == kKeepPage);
     DrawPicture(surface, picture, SourcePartOf(blit), target);
 }
 
 void PrintParallelogram(Surface& surface, const Record& record) {
-    const auto blit = record.As<EMRPLGBLT>();
+    const auto blit = Read<EMRPLGBLT>(record);
     const auto corner = [&](int index) { return PointAt(blit.aptlDest[index].x, blit.aptlDest[index].y); };
     const Matrix target{corner(1) - corner(0), corner(2) - corner(0), corner(0)};
-    Picture picture = SourceOf(surface, record, blit);
+    Picture picture = PictureOf(surface, record, blit);
     ApplyMask(picture, surface, record, blit, 0);
     DrawPicture(surface, picture, SourcePartOf(blit), target.Then(TransformOf(surface.Dc())));
 }
 
 void PrintKeyedBlit(Surface& surface, const Record& record) {
-    const auto blit = record.As<EMRTRANSPARENTBLT>();
-    Picture picture = SourceOf(surface, record, blit);
+    const auto blit = Read<EMRTRANSPARENTBLT>(record);
+    Picture picture = PictureOf(surface, record, blit);
     picture.HideColour(PlainColour(surface.Dc(), blit.dwRop));
     DrawPicture(surface, picture, SourcePartOf(blit), TargetOf(surface, blit));
 }
 
 void PrintBlend(Surface& surface, const Record& record) {
-    const auto blit = record.As<EMRALPHABLEND>();
+    const auto blit = Read<EMRALPHABLEND>(record);
     const auto blend = ByteReader(BytesOf(blit.dwRop)).Get<BLENDFUNCTION>();
     const Matrix target = TargetOf(surface, blit);
     if (blend.SourceConstantAlpha < 255 || blend.AlphaFormat & AC_SRC_ALPHA) {
         return surface.Rasterize(BoundsOf(ShapeOf(target)));
     }
-    DrawPicture(surface, SourceOf(surface, record, blit), SourcePartOf(blit), target);
+    DrawPicture(surface, PictureOf(surface, record, blit), SourcePartOf(blit), target);
 }
 
 // Every shade from one colour to the other, to the right or downwards.

@@ -8,6 +8,9 @@ namespace {
 // RestoreDC brings back earlier clips, but seldom from far back.
 constexpr size_t kRememberedPaths = 8;
 
+// Only the part of a clip near its object is stored. One that hugged a thin line would hide it at a small zoom.
+constexpr int kElbowRoom = 32;
+
 UniqueRegion BoxRegion(const RECT& box) {
     return UniqueRegion(CreateRectRgnIndirect(&box));
 }
@@ -43,20 +46,36 @@ void Clipper::RememberPath() {
     if (paths_.size() > kRememberedPaths) paths_.pop_back();
 }
 
-std::optional<Outline> Clipper::ForBox(const RECT& bounds) const {
-    const UniqueRegion visible = VisiblePart(bounds);
+void Clipper::Narrow(const RECT& box) {
+    if (TransformOf(dc_).KeepsAxes()) {
+        IntersectClipRect(dc_, box.left, box.top, box.right, box.bottom);
+        return;
+    }
+    const POINT corners[] = {
+        {box.left, box.top}, {box.right, box.top}, {box.right, box.bottom}, {box.left, box.bottom}};
+    BeginPath(dc_);
+    Polygon(dc_, corners, std::size(corners));
+    EndPath(dc_);
+    RememberPath();
+    SelectClipPath(dc_, RGN_AND);
+}
+
+std::optional<Outline> Clipper::ForBox(RECT bounds) const {
     RECT box;
-    if (GetRgnBox(visible.get(), &box) == SIMPLEREGION && EqualRect(&box, &bounds)) return std::nullopt;
-    return Trace(visible.get());
+    const int complexity = GetRgnBox(VisiblePart(bounds).get(), &box);
+    if (complexity == NULLREGION) return Outline{};
+    if (complexity == SIMPLEREGION && EqualRect(&box, &bounds)) return std::nullopt;
+    InflateRect(&bounds, kElbowRoom, kElbowRoom);
+    return Trace(VisiblePart(bounds).get());
 }
 
 Outline Clipper::ForShape(const Outline& shape) const {
-    const RECT bounds = BoundsOf(shape);
-    const UniqueRegion visible = VisiblePart(bounds);
+    const UniqueRegion visible = VisiblePart(BoundsOf(shape));
     RECT box;
-    if (GetRgnBox(visible.get(), &box) == NULLREGION) return {};
+    const int complexity = GetRgnBox(visible.get(), &box);
+    if (complexity == NULLREGION) return {};
     const Outline cut = CutToBox(shape, box);
-    if (GetRgnBox(visible.get(), &box) == SIMPLEREGION) return cut;
+    if (complexity == SIMPLEREGION) return cut;
     Intersect(visible.get(), RegionOf(cut).get());
     return Trace(visible.get());
 }

@@ -15,8 +15,11 @@ public:
     // steps of its pixels.
     void RememberPath();
 
+    // As IntersectClipRect, which not on every system follows a turned transform.
+    void Narrow(const RECT& box);
+
     // No clip for an object that shows whole, and one without figures for an object that is hidden.
-    std::optional<Outline> ForBox(const RECT& bounds) const;
+    std::optional<Outline> ForBox(RECT bounds) const;
 
     // The same for an object that is to show only inside a shape.
     Outline ForShape(const Outline& shape) const;

@@ -46,6 +46,27 @@ Outline PathOf(HDC dc) {
     return outline;
 }
 
+Outline OutlineDrawnBy(HDC dc, const std::function<void()>& draw) {
+    const auto trace = [&] {
+        BeginPath(dc);
+        draw();
+        EndPath(dc);
+        const ScopeExit discard([&] { AbortPath(dc); });
+        return PathOf(dc);
+    };
+    const Matrix toPage = TransformOf(dc);
+    if (toPage.KeepsAxes() || !std::isnormal(toPage.Determinant())) return trace();
+
+    // Not every system turns rectangles, ellipses and arcs. So they are traced upright, and turned here.
+    XFORM world;
+    GetWorldTransform(dc, &world);
+    const ScopeExit restore([&] { SetWorldTransform(dc, &world); });
+    const FLOAT scale = Matrix::From(world).Scale();
+    const XFORM upright{.eM11 = scale, .eM22 = scale};
+    SetWorldTransform(dc, &upright);
+    return Transformed(trace(), TransformOf(dc).Inverse().Then(toPage));
+}
+
 COLORREF PlainColour(HDC dc, COLORREF colour) {
     if (colour >> 24 != PALETTEINDEX(0) >> 24) return colour & RGB(255, 255, 255);
     PALETTEENTRY entry{};

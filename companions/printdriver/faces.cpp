@@ -14,7 +14,7 @@ constexpr BYTE kStyleItalic = 2;
 
 constexpr int kUsualEm = 2048;
 constexpr WORD kNoGlyph = 0xFFFF;
-constexpr wchar_t kSymbolPage = 0xF000;  // where symbol fonts keep their 256 characters
+constexpr wchar_t kSymbolPage = 0xF000;  // where most symbol fonts keep their 256 characters
 constexpr wchar_t kVerticalMark = L'@';
 
 // The names follow the record, which holds their offsets in place of pointers.
@@ -116,7 +116,9 @@ std::wstring Face::CharactersOf(const std::wstring& text, bool glyphIndices) {
     }
     if (metrics_.otmTextMetrics.tmCharSet == SYMBOL_CHARSET) {
         for (wchar_t& character : characters) {
-            if (character > L' ' && character <= 0xFF) character |= kSymbolPage;
+            const wchar_t own = character | kSymbolPage;
+            if (character > L' ' && character <= 0xFF && GlyphsOf(dc_.get(), {own}) == GlyphsOf(dc_.get(), {character}))
+                character = own;
         }
     }
     return characters;
@@ -141,10 +143,8 @@ int Face::AdvanceOf(wchar_t unit, bool glyphIndex) const {
 }
 
 Outline Face::OutlineOf(std::wstring_view text, UINT options, const std::vector<INT>& advances) const {
-    BeginPath(dc_.get());
-    ExtTextOutW(dc_.get(), 0, 0, options, nullptr, text.data(), text.size(), advances.data());
-    EndPath(dc_.get());
-    return PathOf(dc_.get());
+    return OutlineDrawnBy(
+        dc_.get(), [&] { ExtTextOutW(dc_.get(), 0, 0, options, nullptr, text.data(), text.size(), advances.data()); });
 }
 
 Face& FaceCache::For(const LOGFONTW& font) {

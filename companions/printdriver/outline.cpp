@@ -157,3 +157,19 @@ Outline CutToBox(const Outline& outline, const RECT& box) {
     }
     return cut;
 }
+
+Outline CutOffLeft(const Outline& lines, LONG left) {
+    Outline cut;
+    for (const Figure& figure : lines.figures) {
+        if (IsInside(figure, {left, LONG_MIN, LONG_MAX, LONG_MAX})) {
+            cut.figures.push_back(figure);
+            continue;
+        }
+        const Points line = Flatten(figure);
+        for (size_t i = figure.closed ? 0 : 1; i < line.size(); ++i) {
+            const Points kept = CutToHalfPlane({line[(i ? i : line.size()) - 1], line[i]}, {1, 0}, left);
+            if (kept.size() > 1) cut.figures.push_back(FigureThrough(kept, false));
+        }
+    }
+    return cut;
+}

@@ -97,3 +97,6 @@ std::optional<RECT> AsBox(const Outline& outline);
 
 // What fills the same inside the box, and nothing outside it.
 Outline CutToBox(const Outline& outline, const RECT& box);
+
+// What remains of lines, which are not filled, from that x on.
+Outline CutOffLeft(const Outline& lines, LONG left);

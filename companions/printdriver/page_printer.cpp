@@ -3,6 +3,7 @@
 #include "companions/printdriver/blits.h"
 #include "companions/printdriver/dc_state.h"
 #include "companions/printdriver/painting.h"
+#include "companions/printdriver/regions.h"
 #include "companions/printdriver/text.h"
 
 namespace {
@@ -63,142 +64,101 @@ Shape ShapeDrawnBy(DWORD type) {
     }
 }
 
-UniqueRegion ReadRegion(const Record& record, size_t offset) {
-    ByteReader in = record.From(offset);
-    const Bytes data = in.Rest();
-    const size_t size = sizeof(RGNDATAHEADER) + in.Take(in.Get<RGNDATAHEADER>().nCount, sizeof(RECT)).size();
-    UniqueRegion region(ExtCreateRegion(nullptr, size, reinterpret_cast<const RGNDATA*>(data.data())));
-    if (!region) throw Malformed("a region is not valid");
-    return region;
-}
-
-// Leaves of a region only its rim.
-void Hollow(HRGN region, SIZE rim) {
-    const UniqueRegion core(CreateRectRgn(0, 0, 0, 0)), moved(CreateRectRgn(0, 0, 0, 0));
-    CombineRgn(core.get(), region, nullptr, RGN_COPY);
-    for (const POINT shift : {POINT{rim.cx, 0}, POINT{-rim.cx, 0}, POINT{0, rim.cy}, POINT{0, -rim.cy}}) {
-        CombineRgn(moved.get(), region, nullptr, RGN_COPY);
-        OffsetRgn(moved.get(), shift.x, shift.y);
-        CombineRgn(core.get(), core.get(), moved.get(), RGN_AND);
-    }
-    CombineRgn(region, region, core.get(), RGN_DIFF);
-}
-
 class Translator {
 public:
     Translator(Surface& surface, FaceCache& faces) : surface_(surface), dc_(surface.Dc()), faces_(faces) {}
 
-    // Prints what the record draws, and has GDI follow it.
-    void Print(const Record& record) {
-        try {
-            if (Translate(record) && !surface_.HasBackdrop()) return;
-        } catch (const Malformed& fault) {
-            return surface_.Omit("a record of type " + std::to_string(record.Type()) + ", because " + fault.what());
-        }
-        Follow(record);
+    // Prints what the record draws, and has GDI follow it. False for a damaged record, which GDI must not see.
+    bool Print(const Record& record) try {
+        const bool translated = Translate(record);
+        const bool movesPosition = IsTextRecord(record.Type()) && GetTextAlign(dc_) & TA_UPDATECP;
+        if (!translated || movesPosition || surface_.HasBackdrop()) Follow(record);
+        return true;
+    } catch (const Malformed& fault) {
+        surface_.Omit("a record of type " + std::to_string(record.Type()) + ", because " + fault.what());
+        return false;
     }
 
     void Follow(const Record& record) {
         const DWORD type = record.Type();
         if (type == EMR_BEGINPATH || type == EMR_ENDPATH || type == EMR_ABORTPATH) inPath_ = type == EMR_BEGINPATH;
-        if (type == EMR_SELECTCLIPPATH) surface_.RememberClipPath();
+        if (type == EMR_SELECTCLIPPATH) surface_.Clip().RememberPath();
+        if (type == EMR_INTERSECTCLIPRECT && !inPath_) {
+            const auto [left, top, right, bottom] = record.As<EMRINTERSECTCLIPRECT>().rclClip;
+            return surface_.Clip().Narrow({left, top, right, bottom});
+        }
         record.Play();
     }
 
 private:
-    // Whether the record is done with: it changes nothing in the device context but its pixels.
+    // False for a record that draws nothing, or only adds to a path.
     bool Translate(const Record& record) {
         const DWORD type = record.Type();
-        if (const Shape shape = ShapeDrawnBy(type); shape != Shape::None) return !inPath_ && PrintShape(record, shape);
-        if (IsTextRecord(type)) return !inPath_ && PrintTextCalls(record);
-        if (PrintBlit(surface_, record) || PrintRegion(record)) return true;
-        switch (type) {
+        if (type == 0 || type > kLastRecordType) throw Malformed("that type is unknown");
+        const Shape shape = ShapeDrawnBy(type);
+        if (shape == Shape::None && !IsTextRecord(type)) {
+            return PrintBlit(surface_, record) || PrintRegion(surface_, record) || PrintOther(record);
+        }
+        if (inPath_) return false;
+        shape == Shape::None ? PrintTextCalls(record) : PrintShape(record, shape);
+        return true;
+    }
+
+    bool PrintOther(const Record& record) {
+        switch (record.Type()) {
             case EMR_FILLPATH:
+                PrintPath(Brush(), false);
+                break;
             case EMR_STROKEPATH:
+                PrintPath(nullptr, true);
+                break;
             case EMR_STROKEANDFILLPATH:
-                Paint(surface_, ClosedIf(type == EMR_STROKEANDFILLPATH, PathOf(dc_)),
-                      type == EMR_STROKEPATH ? nullptr : Brush(), type != EMR_FILLPATH);
-                return DiscardPath();
+                PrintPath(Brush(), true);
+                break;
             case EMR_SETPIXELV:
                 PrintPixel(record.As<EMRSETPIXELV>());
-                return true;
+                break;
             case EMR_EXTFLOODFILL:
                 surface_.Rasterize(surface_.Layout().frame);
-                return true;
+                break;
             case EMR_GDICOMMENT:
                 CheckComment(record);
-                return true;
+                break;
             case EMR_GLSRECORD:
             case EMR_GLSBOUNDEDRECORD:
                 surface_.Omit("OpenGL drawing");
-                return true;
+                break;
             case kDrawEscape:
                 surface_.Omit("drawing in a particular printer's language");
-                return true;
+                break;
+            default:
+                return false;
         }
-        if (type == 0 || type > kLastRecordType) throw Malformed("that type is unknown");
-        return false;
+        return true;
     }
 
     HGDIOBJ Brush() const { return GetCurrentObject(dc_, OBJ_BRUSH); }
 
-    static Outline ClosedIf(bool close, Outline path) {
+    void PrintPath(HGDIOBJ brush, bool stroke) {
+        Outline path = PathOf(dc_);
         for (Figure& figure : path.figures) {
-            figure.closed |= close;
+            if (brush) figure.closed = true;
         }
-        return path;
-    }
-
-    // On a backdrop the path is still to be painted.
-    bool DiscardPath() {
+        Paint(surface_, path, brush, stroke);
+        // On a backdrop it is still to be painted, which uses it up.
         if (!surface_.HasBackdrop()) AbortPath(dc_);
-        return true;
     }
 
-    // GDI works out the geometry: the record is played into a path.
-    bool PrintShape(const Record& record, Shape shape) {
-        std::optional<ScopedSaveDC> toBePlayedAgain;
-        if (surface_.HasBackdrop()) toBePlayedAgain.emplace(dc_);
-        BeginPath(dc_);
-        record.Play();
-        EndPath(dc_);
-        const Outline outline = PathOf(dc_);
-        AbortPath(dc_);
-        Paint(surface_, outline, shape == Shape::Area ? Brush() : nullptr, true);
-        return true;
+    void PrintShape(const Record& record, Shape shape) {
+        // On a backdrop it is played again, and from the same position.
+        std::optional<ScopedSaveDC> saved;
+        if (surface_.HasBackdrop()) saved.emplace(dc_);
+        Paint(surface_, OutlineDrawnBy(dc_, [&] { record.Play(); }), shape == Shape::Area ? Brush() : nullptr, true);
     }
 
-    bool PrintTextCalls(const Record& record) {
+    void PrintTextCalls(const Record& record) {
         for (const TextCall& call : ReadTextCalls(dc_, record)) {
             PrintText(surface_, faces_, call);
-        }
-        return !(GetTextAlign(dc_) & TA_UPDATECP);
-    }
-
-    bool PrintRegion(const Record& record) {
-        const auto onPage = [&](const UniqueRegion& region) {
-            return Transformed(OutlineOf(region.get()), TransformOf(dc_));
-        };
-        switch (record.Type()) {
-            case EMR_PAINTRGN:
-                Paint(surface_, onPage(ReadRegion(record, offsetof(EMRPAINTRGN, RgnData))), Brush(), false);
-                return true;
-            case EMR_FILLRGN:
-                Paint(surface_, onPage(ReadRegion(record, offsetof(EMRFILLRGN, RgnData))),
-                      record.Object(record.As<EMRFILLRGN>().ihBrush), false);
-                return true;
-            case EMR_FRAMERGN: {
-                const auto frame = record.As<EMRFRAMERGN>();
-                const UniqueRegion region = ReadRegion(record, offsetof(EMRFRAMERGN, RgnData));
-                Hollow(region.get(), frame.szlStroke);
-                Paint(surface_, onPage(region), record.Object(frame.ihBrush), false);
-                return true;
-            }
-            case EMR_INVERTRGN:
-                surface_.Rasterize(BoundsOf(onPage(ReadRegion(record, offsetof(EMRINVERTRGN, RgnData)))));
-                return true;
-            default:
-                return false;
         }
     }
 
@@ -234,14 +194,20 @@ PageLayout LayOut(const Metafile& metafile, const LibSettings& settings) {
     return {size, frame, dpi, {dpi / metafile.SourceDpiX(), dpi / metafile.SourceDpiY()}};
 }
 
-// Prints the records from the one numbered `next` on, and counts it up; GDI only follows those before it.
-void PrintRecords(Surface&& surface, FaceCache& faces, const Metafile& metafile, size_t& next) {
+// For each record that has been dealt with, whether it is sound.
+using Progress = std::vector<bool>;
+
+// Goes on where an earlier attempt ended; GDI only follows the records before that.
+void PrintRecords(Surface&& surface, FaceCache& faces, const Metafile& metafile, Progress& progress) {
     Translator translator(surface, faces);
     size_t index = 0;
     metafile.ForEachRecord(surface.Dc(), surface.Layout().frame, [&](const Record& record) {
-        if (index++ < next) return translator.Follow(record);
-        translator.Print(record);
-        ++next;
+        if (index == progress.size()) {
+            progress.push_back(translator.Print(record));
+        } else if (progress[index]) {
+            translator.Follow(record);
+        }
+        ++index;
     });
     surface.Flush();
 }
@@ -251,14 +217,14 @@ void PrintRecords(Surface&& surface, FaceCache& faces, const Metafile& metafile,
 Omissions PrintPage(Job& job, FaceCache& faces, const Metafile& metafile) {
     const PageLayout layout = LayOut(metafile, job.writer.Settings());
     Omissions omissions;
-    size_t next = 0;
+    Progress progress;
     job.StartPage(layout.size);
     try {
-        PrintRecords(Surface(job, layout, nullptr, omissions), faces, metafile, next);
+        PrintRecords(Surface(job, layout, nullptr, omissions), faces, metafile, progress);
     } catch (const BackdropNeeded&) {
-        // Few pages need one, and painting it costs more than all the rest. So it is only now made up for.
+        // Few pages need one, and painting it costs more than all the rest. So it is only begun now.
         Backdrop backdrop(layout.size);
-        PrintRecords(Surface(job, layout, &backdrop, omissions), faces, metafile, next);
+        PrintRecords(Surface(job, layout, &backdrop, omissions), faces, metafile, progress);
     }
     job.EndPage();
     return omissions;

@@ -46,23 +46,6 @@ OwnedBitmap DecodeByGdi(HDC dc, const Dib& dib, const BITMAPINFOHEADER& header) 
     return CopyOfRgbPixels(pixels, width, height);
 }
 
-BITMAPINFOHEADER ReadHeader(const Dib& dib) {
-    auto header = ByteReader(dib.header).Get<BITMAPINFOHEADER>();
-    if (dib.rows > 0) header.biHeight = header.biHeight < 0 ? -dib.rows : dib.rows;
-    const int64_t height = std::abs(int64_t{header.biHeight});
-    if (header.biSize < sizeof header || header.biSize > sizeof(BITMAPV5HEADER) || header.biWidth <= 0 || height == 0 ||
-        header.biWidth * height > kMaxPixels) {
-        throw Malformed("the bitmap's header is not valid");
-    }
-    if (header.biCompression > BI_BITFIELDS) throw Malformed("the bitmap is compressed for a particular printer");
-    const bool runLengths = header.biCompression == BI_RLE4 || header.biCompression == BI_RLE8;
-    if (!runLengths && DibStride(header.biWidth, header.biBitCount) * height > dib.bits.size()) {
-        throw Malformed("the bitmap's pixels end early");
-    }
-    header.biSizeImage = dib.bits.size();
-    return header;
-}
-
 void CopyPixel(Bytes from, int fromX, std::span<uint8_t> to, int toX, int bitsPerPixel) {
     if (bitsPerPixel < 8) return SetIndexAt(to, toX, bitsPerPixel, IndexAt(from, fromX, bitsPerPixel));
     const int size = bitsPerPixel / 8;
@@ -109,6 +92,23 @@ OwnedBitmap CopyOfRgbPixels(const uint32_t* pixels, int width, int height) {
     OwnedBitmap image(width, height, 32, KXP_BMP_TOPDOWN);
     std::memcpy(image.Pixels().data(), pixels, image->dataSize);
     return image;
+}
+
+BITMAPINFOHEADER ReadHeader(const Dib& dib) {
+    auto header = ByteReader(dib.header).Get<BITMAPINFOHEADER>();
+    if (dib.rows > 0) header.biHeight = header.biHeight < 0 ? -dib.rows : dib.rows;
+    const int64_t height = std::abs(int64_t{header.biHeight});
+    if (header.biSize < sizeof header || header.biSize > sizeof(BITMAPV5HEADER) || header.biWidth <= 0 || height == 0 ||
+        header.biWidth * height > kMaxPixels) {
+        throw Malformed("the bitmap's header is not valid");
+    }
+    if (header.biCompression > BI_BITFIELDS) throw Malformed("the bitmap is compressed for a particular printer");
+    const bool runLengths = header.biCompression == BI_RLE4 || header.biCompression == BI_RLE8;
+    if (!runLengths && DibStride(header.biWidth, header.biBitCount) * height > dib.bits.size()) {
+        throw Malformed("the bitmap's pixels end early");
+    }
+    header.biSizeImage = dib.bits.size();
+    return header;
 }
 
 OwnedBitmap Decode(HDC dc, const Dib& dib) {

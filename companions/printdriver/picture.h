@@ -35,7 +35,8 @@ struct Dib {
     int rows = 0;  // of a band that has fewer than the header says
 };
 
-// Throws Malformed, also for a compression that the system does not know.
+// Both throw Malformed when the bitmap is not all there, or has a compression that GDI does not know.
+BITMAPINFOHEADER ReadHeader(const Dib& dib);
 OwnedBitmap Decode(HDC dc, const Dib& dib);
 
 // The picture anew in the given size. Each new pixel is taken from where the matrix leads, or the nearest in `part`.

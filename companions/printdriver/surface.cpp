@@ -104,9 +104,8 @@ bool Surface::IsThin(double width) const {
 
 void Surface::DrawHairlines(const Outline& lines, COLORREF colour, const Outline* within) {
     Outline trips;
-    for (const Figure& line : lines.figures) {
-        const auto isLeftOfPage = [](const Vertex& vertex) { return Round(vertex.at.x) < 0; };
-        if (std::ranges::none_of(line.vertices, isLeftOfPage)) AddRoundTrips(trips, line);
+    for (const Outline onPage = CutOffLeft(lines, 0); const Figure& line : onPage.figures) {
+        AddRoundTrips(trips, line);
     }
     const KXPPen pen{.width = 0, .colour = colour};
     Clipped(Grown(BoundsOf(trips)), within, [&](const KXPPath* clip) { StorePath(trips, clip, &pen, nullptr); });

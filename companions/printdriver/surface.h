@@ -31,7 +31,7 @@ public:
     HDC Dc() const { return dc_; }
     const PageLayout& Layout() const { return layout_; }
     bool HasBackdrop() const { return backdrop_; }
-    void RememberClipPath() { clipper_.RememberPath(); }
+    Clipper& Clip() { return clipper_; }
     void Omit(const std::string& what) { ++omissions_[what]; }
 
     // Those with `within` show only inside that shape, where it is given.

@@ -227,7 +227,7 @@ void PrintText(Surface& surface, FaceCache& faces, const TextCall& call) {
     std::optional<ScopedSaveDC> unclipped;
     if (call.options & ETO_CLIPPED) {
         unclipped.emplace(dc);
-        IntersectClipRect(dc, call.box.left, call.box.top, call.box.right, call.box.bottom);
+        surface.Clip().Narrow(call.box);
     }
     LOGFONTW font{};
     GetObjectW(GetCurrentObject(dc, OBJ_FONT), sizeof font, &font);

@@ -15,8 +15,10 @@ UINT CodePageOf(HDC dc) {
     return TranslateCharsetInfo(charset, &info, TCI_SRCCHARSET) ? info.ciACP : CP_ACP;
 }
 
+// None when the record lacks some: the text is still worth printing.
 std::vector<Point> ReadAdvances(ByteReader in, size_t count, DWORD options) {
     std::vector<Point> advances;
+    if (in.Left() / sizeof(int32_t) / (options & ETO_PDY ? 2 : 1) < count) return advances;
     for (size_t i = 0; i < count; ++i) {
         const double along = in.I32();
         advances.push_back({along, options & ETO_PDY ? -1.0 * in.I32() : 0});

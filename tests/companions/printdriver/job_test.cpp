@@ -1,0 +1,108 @@
+// OVDPrint as a program: its pages, its text, the queue's settings, and what it says when something is amiss.
+#include "tests/companions/printdriver/test_page.h"
+#include "tests/support/files.h"
+#include "tests/support/opened_document.h"
+#include "tests/support/pdf_judge.h"
+#include "tests/support/printer_data.h"
+#include "tests/support/test.h"
+
+namespace {
+
+using namespace printer_data;
+
+void DrawGreeting(HDC dc) {
+    UseFont(dc, L"Liberation Serif", 20, FW_BOLD);
+    Write(dc, 10, 10, L"Hello");
+}
+
+}  // namespace
+
+TEST_CASE("a job follows the queue's resolution, margins, folder and embedding") {
+    ClearPrinterData();
+    SetPrinterNumber(kResolution, 120);
+    SetPrinterNumber(kMarginLeft, 2540);
+    SetPrinterNumber(kMarginBottom, 1270);
+    SetPrinterNumber(kOptions, kAutomaticName | kOverwrite);
+    SetPrinterText(kAutomaticFolder, L".");
+    SavePage(L"all.emf", [](HDC dc) { PatBlt(dc, -500, -500, 1000, 1000, BLACKNESS); });
+    SavePage(L"hello.emf", DrawGreeting);
+
+    REQUIRE(RunPrint(L"--name queue.pdf all.emf hello.emf").exitCode == 0);
+    const PdfJudge pdf(L"queue.pdf");
+    const RenderedPage first = pdf.Render(120);
+    CHECK(RECT{0, 0, first.Size().cx, first.Size().cy} == RECT{0, 0, 360, 300});
+    CHECK(first.InkBounds() == RECT{120, 0, 360, 240});
+    CHECK(pdf.Text() == L"Hello");
+    CHECK(CountOf("/FontFile2", pdf.Source()) == 0);
+
+    PrintAs(L"folder.pdf", L"hello.emf");
+    CHECK(CountOf("/FontFile2", PdfJudge(L"folder.pdf").Source()) == 1);
+    CHECK(PrinterNumber(kOptions) == (kAutomaticName | kOverwrite));
+    CHECK(!PrinterNumber(kEmbedMode));
+}
+
+TEST_CASE("text stays text, also where it came as glyph indices or is refused in part") {
+    ClearPrinterData();
+    SavePage(L"text.emf", [](HDC dc) {
+        DrawGreeting(dc);
+        const WindowDC screen;
+        const ScopedSelect selected(screen, GetCurrentObject(dc, OBJ_FONT));
+        WORD glyphs[6];
+        const INT advances[] = {10, 6, 10, 11, 11, 8};
+        GetGlyphIndicesW(screen, L"glyphs", 6, glyphs, 0);
+        ExtTextOutW(dc, 10, 40, ETO_GLYPH_INDEX, nullptr, reinterpret_cast<wchar_t*>(glyphs), 6, advances);
+        Write(dc, 10, 70, L"pi \u03C0 tau");
+        SetTextAlign(dc, TA_UPDATECP);
+        MoveToEx(dc, 10, 100, nullptr);
+        Write(dc, 0, 0, L"in two ");
+        Write(dc, 0, 0, L"calls");
+    });
+    PrintAs(L"text.pdf", L"text.emf");
+    PrintAs(L"text.ovdf", L"text.emf");
+
+    const PdfJudge pdf(L"text.pdf");
+    CHECK(pdf.Text() == L"Hello glyphs pi tau in two calls");
+    CHECK(CountOf("LiberationSerif-Bold", pdf.Ask("pdffonts")) == 1);
+    CHECK(CountOf("2 Tr", pdf.Source()) == 0);  // a face that is bold already is not thickened
+    CHECK(CharactersOf(OpenedDocument("text.ovdf").Records()) == L"Hello\r\nglyphs\r\npi \u03C0 tau\r\nin two calls");
+}
+
+TEST_CASE("what cannot be printed is named, and the rest is printed") {
+    ClearPrinterData();
+    SavePage(L"odd.emf", [](HDC dc) {
+        const DWORD emfPlusOnly[] = {0x2B464D45, 0x4001, 28, 16};
+        GdiComment(dc, sizeof emfPlusOnly, reinterpret_cast<const BYTE*>(emfPlusOnly));
+        AddRecord(dc, EMR_GLSRECORD, {0});
+        AddRecord(dc, EMR_GLSRECORD, {0});
+        AddRecord(dc, 999, {});
+        AddRecord(dc, EMR_STRETCHDIBITS,
+                  {0, 0, 9, 9, 0, 0, 0, 0, 9, 9, 0x50000000, 40, 0x60000000, 400, 0, SRCCOPY, 9, 9});
+        PatBlt(dc, 150, 150, 20, 20, DSTINVERT);  // has the page played again
+        DrawGreeting(dc);
+    });
+    const Outcome outcome = RunPrint(L"--folder . --name odd.pdf odd.emf");
+    CHECK(outcome.exitCode == 0);
+    for (const std::string named : {"EMF+", "OpenGL drawing (2 times)", "type 999", "type 81"}) {
+        CHECK_MESSAGE(CountOf(named, outcome.messages) == 1, named, " in ", outcome.messages);
+    }
+    CHECK(PdfJudge(L"odd.pdf").Text() == L"Hello");
+}
+
+TEST_CASE("a page that is no whole metafile fails the job, and leaves no document") {
+    ClearPrinterData();
+    SavePage(L"good.emf", DrawGreeting);
+    const ByteBuffer good = LoadFile(L"good.emf");
+    SaveFile(L"empty.emf", {});
+    SaveFile(L"words.emf", ByteBuffer(500, 'a'));
+    SaveFile(L"cut.emf", Bytes(good).first(good.size() - 30));
+    SavePage(L"counts.emf", [](HDC dc) { AddRecord(dc, EMR_POLYGON16, {0, 0, 9, 9, 1'000'000}); });
+
+    for (const std::string bad : {"missing.emf", "empty.emf", "words.emf", "cut.emf", "counts.emf"}) {
+        CAPTURE(bad);
+        const Outcome outcome = RunPrint(L"--folder . --name bad.pdf good.emf " + AnsiToWide(bad));
+        CHECK(outcome.exitCode == 1);
+        CHECK(outcome.messages.starts_with("OVDPrint: " + bad + ": "));
+        CHECK(!FileExists(L"bad.pdf"));
+    }
+    CHECK(RunPrint(L"good.emf --name").exitCode == 2);
+}
