@@ -32,7 +32,7 @@ void PageCache::Request(const RenderJob::Order& order, HWND window, bool urgent)
         slot.requested->urgent = urgent;
         return;
     }
-    if (slot.requested && slot.requested->done) slot.finished = slot.requested;
+    Collect(order.page);
     slot.Cancel();
     const auto job = std::make_shared<RenderJob>(order, window, urgent);
     thread_.Submit(job);
@@ -43,7 +43,7 @@ void PageCache::ReleaseOutside(PageRange kept) {
     std::erase_if(slots_, [&](const auto& slot) { return !kept.Contains(slot.first); });
 }
 
-const RenderJob* PageCache::Picture(int page) {
+const RenderJob* PageCache::Collect(int page) {
     const auto found = slots_.find(page);
     if (found == slots_.end()) return nullptr;
     PageSlot& slot = found->second;
@@ -55,7 +55,7 @@ void PageCache::Draw(int page, HDC dc, const RECT& place) {
     RECT seen{};
     GetClipBox(dc, &seen);
     if (!IntersectRect(&seen, &seen, &place)) return;
-    const RenderJob* const picture = Picture(page);
+    const RenderJob* const picture = Collect(page);
     if (!picture) {
         PatBlt(dc, seen.left, seen.top, Width(seen), Height(seen), WHITENESS);
         return;

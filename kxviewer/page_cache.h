@@ -14,7 +14,8 @@ public:
     void Request(const RenderJob::Order& order, HWND window, bool urgent);
     void ReleaseOutside(PageRange kept);
 
-    bool HasPicture(int page) { return Picture(page) != nullptr; }
+    // Takes over the requested picture if that is ready, and answers the one that Draw would use, or null.
+    const RenderJob* Collect(int page);
     // Fills the place with the page. Until the requested picture is ready, an earlier one stands in, or else white.
     void Draw(int page, HDC dc, const RECT& place);
 
@@ -28,8 +29,6 @@ private:
         std::shared_ptr<RenderJob> requested;
         std::shared_ptr<RenderJob> finished;
     };
-
-    const RenderJob* Picture(int page);
 
     RenderThread& thread_;
     std::map<int, PageSlot> slots_;

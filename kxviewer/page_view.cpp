@@ -21,7 +21,7 @@ void PageView::Restart() {
     search_ = {};
     if (const auto& document = state_.document) {
         // The first page is on its way while the others are still being measured.
-        if (document->PageCount() > 0) document->Pages().Request({0, view_.ratio, state_.quality}, window_, true);
+        state_.RequestPage(0, view_.ratio, window_, true);
         view_.pages = document->Measure(view_.ratio);
     }
     largestPage_ = view_.pages.Largest();
@@ -30,8 +30,8 @@ void PageView::Restart() {
 
 void PageView::Show() const {
     const SIZE extent = theme_->Extent();
-    UpdateScrollBar(window_, SB_HORZ, extent.cx, view_.size.cx, view_.scroll.x);
-    UpdateScrollBar(window_, SB_VERT, extent.cy, view_.size.cy, view_.scroll.y);
+    SetScrollBar(window_, SB_HORZ, extent.cx, view_.size.cx, view_.scroll.x);
+    SetScrollBar(window_, SB_VERT, extent.cy, view_.size.cy, view_.scroll.y);
     Invalidate();
 }
 
@@ -59,14 +59,13 @@ void PageView::SetStyle(KXVIEW_STYLE style) {
 }
 
 void PageView::RequestPages() {
-    PageCache& cache = state_.document->Pages();
     const PageRange inView = theme_->PagesInView();
-    cache.ReleaseOutside({inView.first - 1, inView.end + 1});
+    state_.document->Pages().ReleaseOutside({inView.first - 1, inView.end + 1});
     for (const int page : inView.Pages()) {
-        cache.Request({page, view_.ratio, state_.quality}, window_, true);
+        state_.RequestPage(page, view_.ratio, window_, true);
     }
     for (const int neighbour : {inView.end, inView.first - 1}) {
-        if (view_.pages.Has(neighbour)) cache.Request({neighbour, view_.ratio, state_.quality}, window_, false);
+        state_.RequestPage(neighbour, view_.ratio, window_, false);
     }
 }
 
@@ -81,6 +80,8 @@ void PageView::Draw(HDC dc) {
 }
 
 void PageView::OnPageReady(int page) const {
+    if (!state_.document) return;
+    state_.document->Pages().Collect(page);
     if (!theme_->PagesInView().Contains(page)) return;
     const RECT place = theme_->Place(page);
     InvalidateRect(window_, &place, FALSE);

@@ -13,9 +13,7 @@ public:
     CViewerDoc& Object() const { return *attachment_.get(); }
     ViewDocLink& Link() const { return Object().Link(); }
     int PageCount() const { return Object().PageCount(); }
-    PageStack Measure(int ratio) const {
-        return PageStack(PageCount(), [&](int page) { return Link().RealSize(page, ratio); });
-    }
+    PageStack Measure(int ratio) const;
 
     PageCache& Pages() { return pages_; }
     PageCache& Thumbnails() { return thumbnails_; }
@@ -28,6 +26,13 @@ private:
 };
 
 struct ViewState {
+    void StartRender(CViewerDoc& attached);
+    void StopRender();
+
+    // Only with a document. See PageCache::Request.
+    void RequestPage(int page, int ratio, HWND window, bool urgent) const;
+    void RequestMini(int page, HWND window) const;
+
     std::unique_ptr<ShownDocument> document;
     KXVIEW_QUALITY quality = QUALITY_NORMAL;
     MiniState mini;

@@ -34,9 +34,8 @@ HRESULT CViewerCtrl::AttachDoc(IViewerDoc* document, VARIANT_BOOL* ret) {
     return ComAnswer(ret, [&] {
         const auto alive = KeepAlive();
         const ComPtr<CViewerDoc> own = CViewerDoc::Own::Behind(document);
-        ChangeDocument(nullptr);
-        if (!own) return VARIANT_FALSE;
         ChangeDocument(own.get());
+        if (!own) return VARIANT_FALSE;
         Fire(DISPID_VIEWER_ON_CUR_PAGE_CHANGED);
         Fire(DISPID_VIEWER_ON_RATIO_CHANGED);
         return VARIANT_TRUE;
@@ -48,15 +47,9 @@ HRESULT CViewerCtrl::DetachDoc() {
 }
 
 void CViewerCtrl::ChangeDocument(CViewerDoc* document) {
-    state_.document = document ? std::make_unique<ShownDocument>(*document) : nullptr;
-    state_.mini = {.pageCount = PageCount(), .cols = document ? 1 : 0};
+    document ? state_.StartRender(*document) : state_.StopRender();
     announcedPage_ = 0;
     view_.Restart();
-    if (document) {
-        const SIZE thumbnail = state_.document->Measure(kThumbnailRatio).Largest();
-        state_.mini.thumbWidth = thumbnail.cx;
-        state_.mini.thumbHeight = thumbnail.cy;
-    }
     bookMarkWnd_.Refresh();
     miniatureWnd_.Refresh();
 }

@@ -35,9 +35,9 @@ HRESULT CViewerMiniature::Refresh() {
 void CViewerMiniature::Show() const {
     if (Document()) {
         const MiniGrid grid = Grid();
-        UpdateScrollBar(Window(), SB_VERT, grid.Rows(), grid.RowsInView(), grid.FirstRow());
+        SetScrollBar(Window(), SB_VERT, grid.Rows(), grid.RowsInView(), grid.FirstRow());
     } else {
-        UpdateScrollBar(Window(), SB_VERT, 0, 0, 0);
+        SetScrollBar(Window(), SB_VERT, 0, 0, 0);
     }
     Invalidate();
 }
@@ -98,19 +98,18 @@ void CViewerMiniature::OnPageReady(int page) const {
 void CViewerMiniature::OnDraw(HDC dc) {
     if (!Document()) return;
     const MiniGrid grid = Grid();
-    PageCache& thumbnails = Document()->Thumbnails();
-    thumbnails.ReleaseOutside(grid.PagesInView());
+    Document()->Thumbnails().ReleaseOutside(grid.PagesInView());
     const ScopedSelect font(dc, GetStockObject(DEFAULT_GUI_FONT));
     const ScopedSetting transparent(SetBkMode, dc, TRANSPARENT);
     for (const int page : grid.PagesInView().Pages()) {
-        thumbnails.Request({page, kThumbnailRatio, state_->quality}, Window(), false);
+        state_->RequestMini(page, Window());
         if (const RECT cell = grid.Cell(page); RectVisible(dc, &cell)) DrawCell(dc, page, cell);
     }
 }
 
 void CViewerMiniature::DrawCell(HDC dc, int page, const RECT& cell) const {
     if (page == state_->mini.selected) FillRect(dc, &cell, UniqueBrush(CreateSolidBrush(kSelectionColor)).get());
-    if (PageCache& thumbnails = Document()->Thumbnails(); thumbnails.HasPicture(page)) {
+    if (PageCache& thumbnails = Document()->Thumbnails(); thumbnails.Collect(page)) {
         const RECT place = Grid().ThumbnailIn(cell, Document()->Link().RealSize(page, kThumbnailRatio));
         Rectangle(dc, place.left - 1, place.top - 1, place.right + 1, place.bottom + 1);
         thumbnails.Draw(page, dc, place);

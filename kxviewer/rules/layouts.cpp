@@ -72,9 +72,11 @@ bool CKXTheme::IsLast() const {
 SIZE CKXTheme::Extent() const {
     if (pages_.Count() == 0) return {};
     const int current = GetCurPage();
-    // Low pages in a tall window need the extra room, or the last of them could never become the current one.
+    const int last = pages_.Count() - 1;
+    // Low pages in a tall window need extra room, or the last of them could never become the current one.
+    const bool reachesLast = CurrentPageAt(std::max<int>(0, pages_.Height() - view_.size.cy)) == last;
     return {(current == kNoPage ? 0 : pages_.Size(current).cx) + kMargins,
-            std::max<LONG>(pages_.Height(), pages_.Top(pages_.Count() - 1) + view_.size.cy)};
+            reachesLast ? pages_.Height() : pages_.Top(last) + view_.size.cy};
 }
 
 PageRange CKXTheme::PagesInView() const {
