@@ -20,10 +20,10 @@ Canvas::Canvas(int width, int height)
     Clear();
 }
 
-Canvas::Canvas(HWND window) : Canvas(ScreenAreaOf(window)) {}
+Canvas::Canvas(HWND window) : Canvas(WindowDC(), ScreenAreaOf(window)) {}
 
-Canvas::Canvas(const RECT& screenArea) : Canvas(Width(screenArea), Height(screenArea)) {
-    BitBlt(dc_, 0, 0, width_, height_, WindowDC(), screenArea.left, screenArea.top, SRCCOPY);
+Canvas::Canvas(HDC source, const RECT& area) : Canvas(Width(area), Height(area)) {
+    BitBlt(dc_, 0, 0, width_, height_, source, area.left, area.top, SRCCOPY);
 }
 
 void Canvas::Clear() {
@@ -75,6 +75,16 @@ int Differences(const Canvas& a, const Canvas& b) {
     int count = 0;
     for (int i = 0; i < box.right * box.bottom; ++i) {
         count += ColourDistance(a.At(i % box.right, i / box.right), b.At(i % box.right, i / box.right)) > 2;
+    }
+    return count;
+}
+
+// Wine does not count them for GetGuiResources, but it knows an object by its bare index.
+int LiveGdiObjects(DWORD type) {
+    int count = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+    for (uintptr_t index = 1; index <= UINT16_MAX; ++index) {
+        const DWORD found = GetObjectType(reinterpret_cast<HGDIOBJ>(index));
+        count += found != 0 && (type == 0 || found == type);
     }
     return count;
 }

@@ -10,6 +10,8 @@ public:
     Canvas(int width, int height);
     // What the screen shows of a window.
     explicit Canvas(HWND window);
+    // A copy of part of a device context.
+    Canvas(HDC source, const RECT& area);
 
     HDC dc() const { return dc_; }
     RECT Bounds() const { return {0, 0, width_, height_}; }
@@ -21,8 +23,6 @@ public:
     void SaveBmp(const std::wstring& path) const;
 
 private:
-    explicit Canvas(const RECT& screenArea);
-
     int width_;
     int height_;
     uint32_t* pixels_ = nullptr;
@@ -38,3 +38,6 @@ int CountOf(const Canvas& canvas, const RECT& box, COLORREF colour);
 
 // In how many pixels two canvases of one size differ by more than rounding.
 int Differences(const Canvas& a, const Canvas& b);
+
+// How many GDI objects this process has. Under Wine the count can be narrowed to one OBJ_* type.
+int LiveGdiObjects(DWORD type = 0);

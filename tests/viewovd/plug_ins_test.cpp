@@ -44,15 +44,6 @@ COLORREF MeanColour(const Canvas& canvas, POINT corner, int side) {
     return RGB(red / count, green / count, blue / count);
 }
 
-// Wine does not count them for GetGuiResources, but it knows an object by its bare index.
-int LiveGdiObjects() {
-    int count = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
-    for (uintptr_t index = 1; index <= UINT16_MAX; ++index) {
-        count += GetObjectType(reinterpret_cast<HGDIOBJ>(index)) != 0;
-    }
-    return count;
-}
-
 bool SameRecords(const std::vector<ViewObjInfo>& a, const std::vector<ViewObjInfo>& b) {
     return std::ranges::equal(std::as_bytes(std::span(a)), std::as_bytes(std::span(b)));
 }
