@@ -68,7 +68,7 @@ void RunBenchmarks() {
 
     const auto best =
         BestSeconds({[&] { doc.Draw(ours); }, [&] { drawBare(true); }, [&] { drawBare(false); }}, kRounds);
-    Report("GdiRaster: a page of text, drawn again / bare GDI with a call per line", best[0] / best[1], 2);
+    Report("GdiRaster: a page of text again / bare GDI, a call per line with positions", best[0] / best[1], 2);
     // Left to the font's own advances, GDI draws another page, and is spared a transform for each character.
     std::printf("    against calls without the characters' positions: %.2f x (bare GDI with them: %.2f x)\n",
                 best[0] / best[2], best[1] / best[2]);

@@ -1,6 +1,5 @@
 #include <algorithm>
 
-#include "core/culling.h"
 #include "gdiraster/drawing/drawing.h"
 #include "gdiraster/drawing/shape.h"
 
@@ -72,17 +71,19 @@ size_t DrawLeadingChars(HDC dc, std::span<const PlacedChar> chars, POINT baselin
 
 void DrawChars(HDC dc, const TextRun& run, int escapement) {
     const bool lined = run.Has(KXP_TEXT_UNDERLINE | KXP_TEXT_STRIKEOUT);
-    // Every character costs GDI time, and a space leaves no mark but its share of a line.
+    const LONG limit = CoordinateLimitOf(dc);
     std::vector<PlacedChar> chars = run.chars;
-    if (!lined) std::erase_if(chars, [](const PlacedChar& placed) { return placed.code == L' '; });
+    std::erase_if(chars, [=](const PlacedChar& placed) {
+        const auto [x, y] = placed.pen;
+        // Every character costs GDI time, and a space leaves no mark but its share of a line.
+        return (placed.code == L' ' && !lined) || std::min(x, y) < -limit || std::max(x, y) > limit;
+    });
     for (std::span<const PlacedChar> rest(chars); !rest.empty();) {
         rest = rest.subspan(DrawLeadingChars(dc, rest, BaselineOf(escapement), lined));
     }
 }
 
-void FillOutlines(HDC dc, TextRun run, int escapement) {
-    const LONG limit = CoordinateLimitOf(dc);
-    ClipWindow({-limit, -limit, limit, limit}).DropCulledChars(run);
+void FillOutlines(HDC dc, const TextRun& run, int escapement) {
     const UniqueBrush brush(CreateSolidBrush(run.text.colour));
     const ScopedSelect selected(dc, brush.get());
     const ScopedSetting rule(SetPolyFillMode, dc, WINDING);

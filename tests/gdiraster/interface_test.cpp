@@ -121,6 +121,7 @@ TEST_CASE("hostile numbers neither crash nor hang, and the next object is drawn"
         INFO("seed ", zoom);
         const GdiPage page(300, zoom);
         DrawHostileObjects(GdiRaster(), page.context, kSansId, zoom);
+        page.Draw({42747, INT32_MAX, L"Far", {.size = 134, .flags = KXP_TEXT_STRIKEOUT}});
         page.Draw({*OwnedPath::Box({0, 0, INT32_MAX, INT32_MAX}), nullptr, &kOrangeBrush});
         CHECK(CountOf(page, page.Bounds(), kOrange) == 200 * 200);
     }
