@@ -19,40 +19,13 @@ ByteBuffer ReadWholeFile(const std::wstring& path) {
     return bytes;
 }
 
-void CheckPoints(ByteReader in, size_t pointSize, size_t bytesOfKind = 0) {
-    in.Take(sizeof(RECTL));
-    in.Take(in.U32(), pointSize + bytesOfKind);
-}
-
-void CheckFigures(ByteReader in, size_t pointSize) {
-    in.Take(sizeof(RECTL));
-    const uint32_t figureCount = in.U32();
-    const uint32_t pointCount = in.U32();
-    uint64_t sum = 0;
-    for (const uint32_t count : in.GetMany<std::vector<uint32_t>>(figureCount)) {
-        sum += count;
-    }
-    if (sum > pointCount) throw Malformed("the figures have too many points");
-    in.Take(pointCount, pointSize);
-}
-
-// Not every system checks a count of points before it plays them.
-void CheckCounts(DWORD type, const ByteReader& body) {
-    if (type >= EMR_POLYBEZIER && type <= EMR_POLYLINETO) CheckPoints(body, sizeof(POINTL));
-    if (type >= EMR_POLYBEZIER16 && type <= EMR_POLYLINETO16) CheckPoints(body, sizeof(POINTS));
-    if (type == EMR_POLYDRAW) CheckPoints(body, sizeof(POINTL), 1);
-    if (type == EMR_POLYDRAW16) CheckPoints(body, sizeof(POINTS), 1);
-    if (type == EMR_POLYPOLYLINE || type == EMR_POLYPOLYGON) CheckFigures(body, sizeof(POINTL));
-    if (type == EMR_POLYPOLYLINE16 || type == EMR_POLYPOLYGON16) CheckFigures(body, sizeof(POINTS));
-}
-
 // GDI would stop silently at a broken record, and the page would be printed in part.
 void CheckRecords(Bytes file, size_t size) try {
     ByteReader in(ByteReader(file).Take(size));
     for (EMR record{}; record.iType != EMR_EOF && in.Left();) {
         record = in.Get<EMR>();
         if (record.nSize < sizeof record) throw Malformed("a record is too short");
-        CheckCounts(record.iType, ByteReader(in.Take(record.nSize - sizeof record)));
+        in.Take(record.nSize - sizeof record);
     }
 } catch (const Malformed& fault) {
     throw Malformed(std::string("the metafile is damaged: ") + fault.what());
@@ -90,8 +63,9 @@ ByteReader Record::From(size_t offset) const {
 
 HGDIOBJ Record::Object(DWORD index) const {
     if (index & ENHMETA_STOCK_OBJECT) return GetStockObject(index & ~ENHMETA_STOCK_OBJECT);
+    if (!HasPlaceFor(index)) throw Malformed("there is no such object");
     const HGDIOBJ* handles = objects_->objectHandle;
-    return index < static_cast<DWORD>(objectCount_) ? handles[index] : nullptr;
+    return handles[index];
 }
 
 Metafile::Metafile(const std::wstring& path) {

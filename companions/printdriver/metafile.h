@@ -24,7 +24,9 @@ public:
         return fields;
     }
 
-    // The pen, brush or font that the metafile knows by this number; null when there is none.
+    // In the table of the metafile's pens, brushes and fonts.
+    bool HasPlaceFor(DWORD index) const { return index > 0 && index < static_cast<DWORD>(objectCount_); }
+    // Null when the place is empty. Throws Malformed when there is no such place.
     HGDIOBJ Object(DWORD index) const;
 
     // Has GDI carry the record out.

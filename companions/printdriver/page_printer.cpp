@@ -3,6 +3,7 @@
 #include "companions/printdriver/blits.h"
 #include "companions/printdriver/dc_state.h"
 #include "companions/printdriver/painting.h"
+#include "companions/printdriver/record_check.h"
 #include "companions/printdriver/regions.h"
 #include "companions/printdriver/text.h"
 
@@ -13,7 +14,6 @@ constexpr int kMarginUnitsPerInch = 254;
 constexpr LONG kMaxPageSide = 1 << 20;
 
 constexpr DWORD kDrawEscape = 105;
-constexpr DWORD kLastRecordType = EMR_CREATECOLORSPACEW;
 
 // The start of the comment in which GDI+ says whether it has also drawn the page with GDI's records.
 struct EmfPlusHeader {
@@ -70,6 +70,7 @@ public:
 
     // Prints what the record draws, and has GDI follow it. False for a damaged record, which GDI must not see.
     bool Print(const Record& record) try {
+        CheckRecord(record);
         const bool translated = Translate(record);
         const bool movesPosition = IsTextRecord(record.Type()) && GetTextAlign(dc_) & TA_UPDATECP;
         if (!translated || movesPosition || surface_.HasBackdrop()) Follow(record);
@@ -82,6 +83,7 @@ public:
     void Follow(const Record& record) {
         const DWORD type = record.Type();
         if (type == EMR_BEGINPATH || type == EMR_ENDPATH || type == EMR_ABORTPATH) inPath_ = type == EMR_BEGINPATH;
+        if (type == EMR_DELETEOBJECT && record.As<EMRDELETEOBJECT>().ihObject & ENHMETA_STOCK_OBJECT) return;
         if (type == EMR_SELECTCLIPPATH) surface_.Clip().RememberPath();
         if (type == EMR_INTERSECTCLIPRECT && !inPath_) {
             const auto [left, top, right, bottom] = record.As<EMRINTERSECTCLIPRECT>().rclClip;
@@ -94,14 +96,9 @@ private:
     // False for a record that draws nothing, or only adds to a path.
     bool Translate(const Record& record) {
         const DWORD type = record.Type();
-        if (type == 0 || type > kLastRecordType) throw Malformed("that type is unknown");
-        const Shape shape = ShapeDrawnBy(type);
-        if (shape == Shape::None && !IsTextRecord(type)) {
-            return PrintBlit(surface_, record) || PrintRegion(surface_, record) || PrintOther(record);
-        }
-        if (inPath_) return false;
-        shape == Shape::None ? PrintTextCalls(record) : PrintShape(record, shape);
-        return true;
+        if (IsTextRecord(type)) return PrintTextCalls(ReadTextCalls(dc_, record));
+        if (const Shape shape = ShapeDrawnBy(type); shape != Shape::None) return PrintShape(record, shape);
+        return PrintBlit(surface_, record) || PrintRegion(surface_, record) || PrintOther(record);
     }
 
     bool PrintOther(const Record& record) {
@@ -149,17 +146,21 @@ private:
         if (!surface_.HasBackdrop()) AbortPath(dc_);
     }
 
-    void PrintShape(const Record& record, Shape shape) {
+    bool PrintShape(const Record& record, Shape shape) {
+        if (inPath_) return false;
         // On a backdrop it is played again, and from the same position.
         std::optional<ScopedSaveDC> saved;
         if (surface_.HasBackdrop()) saved.emplace(dc_);
         Paint(surface_, OutlineDrawnBy(dc_, [&] { record.Play(); }), shape == Shape::Area ? Brush() : nullptr, true);
+        return true;
     }
 
-    void PrintTextCalls(const Record& record) {
-        for (const TextCall& call : ReadTextCalls(dc_, record)) {
+    bool PrintTextCalls(const std::vector<TextCall>& calls) {
+        if (inPath_) return false;
+        for (const TextCall& call : calls) {
             PrintText(surface_, faces_, call);
         }
+        return true;
     }
 
     void PrintPixel(const EMRSETPIXELV& pixel) {

@@ -75,6 +75,8 @@ TEST_CASE("what cannot be printed is named, and the rest is printed") {
         AddRecord(dc, EMR_GLSRECORD, {0});
         AddRecord(dc, EMR_GLSRECORD, {0});
         AddRecord(dc, 999, {});
+        AddRecord(dc, EMR_POLYGON16, {0, 0, 9, 9, 1'000'000});
+        AddRecord(dc, EMR_CREATEPEN, {0x10000000, PS_SOLID, 1, 0, 0});
         AddRecord(dc, EMR_STRETCHDIBITS,
                   {0, 0, 9, 9, 0, 0, 0, 0, 9, 9, 0x50000000, 40, 0x60000000, 400, 0, SRCCOPY, 9, 9});
         PatBlt(dc, 150, 150, 20, 20, DSTINVERT);  // has the page played again
@@ -82,7 +84,7 @@ TEST_CASE("what cannot be printed is named, and the rest is printed") {
     });
     const Outcome outcome = RunPrint(L"--folder . --name odd.pdf odd.emf");
     CHECK(outcome.exitCode == 0);
-    for (const std::string named : {"EMF+", "OpenGL drawing (2 times)", "type 999", "type 81"}) {
+    for (const std::string named : {"EMF+", "OpenGL drawing (2 times)", "type 999", "type 86", "type 38", "type 81"}) {
         CHECK_MESSAGE(CountOf(named, outcome.messages) == 1, named, " in ", outcome.messages);
     }
     CHECK(PdfJudge(L"odd.pdf").Text() == L"Hello");
@@ -95,9 +97,8 @@ TEST_CASE("a page that is no whole metafile fails the job, and leaves no documen
     SaveFile(L"empty.emf", {});
     SaveFile(L"words.emf", ByteBuffer(500, 'a'));
     SaveFile(L"cut.emf", Bytes(good).first(good.size() - 30));
-    SavePage(L"counts.emf", [](HDC dc) { AddRecord(dc, EMR_POLYGON16, {0, 0, 9, 9, 1'000'000}); });
 
-    for (const std::string bad : {"missing.emf", "empty.emf", "words.emf", "cut.emf", "counts.emf"}) {
+    for (const std::string bad : {"missing.emf", "empty.emf", "words.emf", "cut.emf"}) {
         CAPTURE(bad);
         const Outcome outcome = RunPrint(L"--folder . --name bad.pdf good.emf " + AnsiToWide(bad));
         CHECK(outcome.exitCode == 1);
