@@ -73,9 +73,10 @@ Strike::Glyph& Strike::Get(char32_t character) {
     if (const auto found = glyphs_.find(character); found != glyphs_.end()) return found->second;
 
     auto [shape, advance, boldness] = typeface_.Outline(character);
-    shape.Map([this](Point em) {
+    const bool fitted = !levels_.empty() && !IsFullWidth(character);
+    shape.Map([&](Point em) {
         used_ += 2 * sizeof em;
-        return axes_({em.x, levels_.empty() ? em.y : -FitHeight(-em.y)});
+        return axes_({em.x, fitted ? -FitHeight(-em.y) : em.y});
     });
     boldness = std::min(boldness * std::hypot(axes_.along.x, axes_.along.y), kWidestLine);
     RECT bounds = shape.Bounds(boldness / 2);

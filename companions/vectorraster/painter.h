@@ -20,8 +20,8 @@ public:
     // Whether the object may simply be blended into the visible pixels.
     bool IsPlain() const { return !clip_ && operation_ == kCopy; }
 
-    // Each call has a Cairo context of its own, because an error would stick to it. It is not made for an object
-    // that cannot be seen.
+    // Does nothing for an object that cannot be seen. Each call has a Cairo context of its own, because an error
+    // would stick to it.
     void Paint(const RECT& bounds, const std::function<void(cairo_t*)>& draw) const;
 
 private:

@@ -23,15 +23,6 @@ constexpr double kBlankAdvance = 0.28;
 // Installed outlines are asked for at a size at which hinting and rounding no longer show.
 constexpr int kInstalledEm = 2048;
 
-// Whether the character stays upright in vertical writing, as the scripts of East Asia do.
-bool IsFullWidth(char32_t character) {
-    constexpr std::pair<char32_t, char32_t> kRanges[] = {{0x1100, 0x11FF}, {0x2460, 0x24FF}, {0x25A0, 0x27BF},
-                                                         {0x2E80, 0xA4CF}, {0xAC00, 0xD7AF}, {0xF900, 0xFAFF},
-                                                         {0xFE10, 0xFE6F}, {0xFF01, 0xFF60}, {0xFFE0, 0xFFE7}};
-    return std::ranges::any_of(kRanges,
-                               [&](auto range) { return character >= range.first && character <= range.second; });
-}
-
 double SlantOf(const KXFontDesc& font) {
     const int angle = font.italicAngle ? static_cast<int16_t>(font.italicAngle) : kDefaultSlant;
     return std::tan(std::min(std::abs(angle), kSteepestSlant) * std::numbers::pi / 1800);
@@ -110,6 +101,14 @@ std::wstring Utf16Of(char32_t character) {
 }
 
 }  // namespace
+
+bool IsFullWidth(char32_t character) {
+    constexpr std::pair<char32_t, char32_t> kRanges[] = {{0x1100, 0x11FF}, {0x2460, 0x24FF}, {0x25A0, 0x27BF},
+                                                         {0x2E80, 0xA4CF}, {0xAC00, 0xD7AF}, {0xF900, 0xFAFF},
+                                                         {0xFE10, 0xFE6F}, {0xFF01, 0xFF60}, {0xFFE0, 0xFFE7}};
+    return std::ranges::any_of(kRanges,
+                               [&](auto range) { return character >= range.first && character <= range.second; });
+}
 
 Typeface::Typeface(const CKXFont& font, uint16_t style) : font_(font), style_(style) {}
 

@@ -18,6 +18,9 @@ struct LetterHeights {
     double capital = 0;
 };
 
+// Whether the character fills an em square, as those of East Asia do. They stay upright in vertical writing.
+bool IsFullWidth(char32_t character);
+
 class Typeface {
 public:
     static constexpr uint16_t kStyleFlags = KXP_TEXT_BOLD | KXP_TEXT_ITALIC | KXP_TEXT_VERTICAL;
