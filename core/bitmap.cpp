@@ -34,6 +34,17 @@ Bytes RowOf(const KXPBitmap& bitmap, int y) {
     return PixelsOf(bitmap).subspan(RowOffset(bitmap, y), RowBytes(bitmap.width, bitmap.bitsPerPixel));
 }
 
+void CopyPixels(Bytes from, int fromX, std::span<uint8_t> to, int toX, int count, int bitsPerPixel) {
+    if (bitsPerPixel >= 8) {
+        const size_t size = bitsPerPixel / 8;
+        std::ranges::copy(from.subspan(fromX * size, count * size), to.begin() + toX * size);
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        SetIndexAt(to, toX + i, bitsPerPixel, IndexAt(from, fromX + i, bitsPerPixel));
+    }
+}
+
 void ConvertRow(const KXPBitmap& bitmap, int y, std::span<uint8_t> out, int outBytesPerPixel) {
     const Bytes row = RowOf(bitmap, y);
     const int depth = bitmap.bitsPerPixel;

@@ -47,6 +47,9 @@ inline void SetIndexAt(std::span<uint8_t> row, int x, int bitsPerPixel, uint8_t 
     row[bit / 8] = (row[bit / 8] & ~(((1 << bitsPerPixel) - 1) << shift)) | index << shift;
 }
 
+// Between two rows of one depth. The pixels beside those that are written stay as they are.
+void CopyPixels(Bytes from, int fromX, std::span<uint8_t> to, int toX, int count, int bitsPerPixel);
+
 // Converts row y to blue, green and red bytes, with a zero byte after them when outBytesPerPixel is 4. An index
 // beyond the palette is black.
 void ConvertRow(const KXPBitmap& bitmap, int y, std::span<uint8_t> out, int outBytesPerPixel = 3);

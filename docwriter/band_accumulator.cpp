@@ -31,17 +31,6 @@ bool CanCompose(const RECT& box, int scale, int bitsPerPixel) {
            DibStride(across / scale, bitsPerPixel) * (down / scale) <= kMaxBytes;
 }
 
-void CopyPixels(Bytes from, int fromX, std::span<uint8_t> to, int toX, int count, int bitsPerPixel) {
-    if (bitsPerPixel >= 8) {
-        const size_t size = bitsPerPixel / 8;
-        std::ranges::copy(from.subspan(fromX * size, count * size), to.begin() + toX * size);
-        return;
-    }
-    for (int i = 0; i < count; ++i) {
-        SetIndexAt(to, toX + i, bitsPerPixel, IndexAt(from, fromX + i, bitsPerPixel));
-    }
-}
-
 }  // namespace
 
 bool IsBand(const KXPBitmap& image, const KXPBitmap* mask, const KXPPath* clip, const KXPMix* mix) {

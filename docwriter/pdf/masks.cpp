@@ -88,15 +88,8 @@ OwnedBitmap PdfTilePattern(const KXPBitmap& pattern) {
             std::ranges::copy(RowOf(*tile, y - pattern.height), row.begin());
             continue;
         }
-        const Bytes source = RowOf(pattern, y);
-        if (depth >= 8) {
-            for (size_t at = 0; at < row.size(); at += source.size()) {
-                std::ranges::copy(source, row.begin() + at);
-            }
-        } else {
-            for (int x = 0; x < tile->width; ++x) {
-                SetIndexAt(row, x, depth, IndexAt(source, x % pattern.width, depth));
-            }
+        for (int x = 0; x < tile->width; x += pattern.width) {
+            CopyPixels(RowOf(pattern, y), 0, row, x, pattern.width, depth);
         }
     }
     return tile;

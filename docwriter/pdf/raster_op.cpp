@@ -1,5 +1,6 @@
 #include "docwriter/pdf/raster_op.h"
 
+#include "core/page_objects.h"
 #include "docwriter/pdf/document.h"
 
 namespace {
@@ -12,22 +13,15 @@ constexpr unsigned kNotInk = kAll ^ kInk;
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 
-bool HasRasterOp(const KXPMix* mix) {
-    return mix && (mix->flags & KXP_MIX_ROP);
-}
-
 }  // namespace
 
 // A ternary operation that uses the operand which the request lacks is plain copying, here as on the screen.
 RasterOp RasterOp::OfPath(const KXPMix* mix) {
-    if (!HasRasterOp(mix)) return {};
-    const unsigned withoutSource = mix->rop4 & 0x33;
-    if (withoutSource != (mix->rop4 >> 2 & 0x33)) return {};
-    return OfTruthTable((withoutSource >> 2 | withoutSource) & kAll);
+    return mix ? OfTruthTable(BinaryRasterOperation(*mix) - R2_BLACK) : RasterOp();
 }
 
 RasterOp RasterOp::OfImage(const KXPMix* mix) {
-    if (!HasRasterOp(mix)) return {};
+    if (!mix || !(mix->flags & KXP_MIX_ROP)) return {};
     const unsigned withoutPattern = mix->rop4 & kAll;
     if (withoutPattern != (mix->rop4 >> 4 & kAll)) return {};
     return OfTruthTable(withoutPattern);
