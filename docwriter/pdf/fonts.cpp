@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "docwriter/pdf/cid_font.h"
+#include "docwriter/pdf/font_check.h"
 #include "docwriter/pdf/identity_encoders.h"
 #include "docwriter/pdf/memory_stream.h"
 #include "docwriter/truetype/outline.h"
@@ -19,11 +20,13 @@ HPDF_TTFontDefAttr_Rec& AttrOf(HPDF_FontDef face) {
     return *static_cast<HPDF_TTFontDefAttr>(face->attr);
 }
 
-// The library loads a file whose end is missing, and fails only when it saves the document.
-bool HasAllTables(HPDF_FontDef face, size_t fileSize) {
-    const HPDF_TTF_OffsetTbl& directory = AttrOf(face).offset_tbl;
-    return std::all_of(directory.table, directory.table + directory.num_tables,
-                       [&](const HPDF_TTFTable& table) { return uint64_t{table.offset} + table.length <= fileSize; });
+KXTtfFace SoundFace(Bytes file, int faceIndex, bool embed) try {
+    const KXTtfFace face = TtfParseDirectory(file).faces.at(std::max(faceIndex, 0));
+    RequireLoadable(face);
+    if (embed) RequireEmbeddable(face);
+    return face;
+} catch (const Malformed& damage) {
+    throw PdfError(WRT_NOTHING, damage.what());
 }
 
 // The library appends the style to the PostScript name, which has it already: readers find no "Arial-BoldMT,Bold".
@@ -46,12 +49,13 @@ std::string SubsetTag(size_t number) {
 PdfFontEntry::PdfFontEntry(const PdfDocument& doc, const InstalledFace& installed, std::optional<std::string> subsetTag,
                            const CidCollection* collection)
     : doc_(doc), collection_(collection), file_(installed.path) {
+    const KXTtfFace face = SoundFace(file_.Contents(), installed.faceIndex, subsetTag.has_value());
     Load(installed.faceIndex, subsetTag.has_value());
     CutOffStyle(face_->base_font);
     CutOffStyle(AttrOf(face_).base_font);
     if (subsetTag) {
         HPDF_TTFontDef_SetTagName(face_, subsetTag->data());
-        embedded_ = TtfParseDirectory(file_.Contents()).faces.at(std::max(installed.faceIndex, 0));
+        embedded_ = face;
     }
 }
 
@@ -64,7 +68,6 @@ void PdfFontEntry::Load(int faceIndex, bool embed) {
                                                      : HPDF_TTFontDef_Load2(doc->mmgr, stream, faceIndex, embed));
     // A symbol font is sound, but has no Unicode character map.
     doc_.Checked(face.get(), HPDF_GetError(doc) == HPDF_TTF_INVALID_FOMAT ? WRT_UNSUPPORTED : WRT_NOTHING);
-    if (!HasAllTables(face.get(), file_.Contents().size())) throw PdfError(WRT_NOTHING, "the font file is cut short");
     HPDF_List_Add(doc->fontdef_list, face.get());
     doc_.Check(WRT_NOTHING);
     face_ = face.release();

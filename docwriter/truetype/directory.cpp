@@ -4,10 +4,22 @@
 
 namespace {
 
-constexpr size_t kTableRecordSize = 16;
+struct KXTtfTableEntry {
+    uint32_t tag;
+    uint32_t checksum;
+    uint32_t offset;
+    uint32_t length;
+};
+
+constexpr size_t kTableRecordSize = sizeof(KXTtfTableEntry);
 
 // Far more than any real collection has. Faces can share their tables, so the data's size does not bound the work.
 constexpr uint32_t kMaxFaces = 1024;
+
+KXTtfTableEntry EntryAt(Bytes records, size_t index) {
+    TtfCursor in(records, index * kTableRecordSize);
+    return {in.U32(), in.U32(), in.U32(), in.U32()};
+}
 
 }  // namespace
 
@@ -23,13 +35,20 @@ size_t KXTtfFace::TableCount() const {
     return records_.size() / kTableRecordSize;
 }
 
+bool KXTtfFace::HasWholeTables() const {
+    for (size_t i = 0; i < TableCount(); ++i) {
+        const KXTtfTableEntry entry = EntryAt(records_, i);
+        if (uint64_t{entry.offset} + entry.length > font_.size()) return false;
+    }
+    return true;
+}
+
 Bytes KXTtfFace::Table(uint32_t tag) const {
     for (size_t i = 0; i < TableCount(); ++i) {
-        TtfCursor record(records_, i * kTableRecordSize);
-        if (record.U32() != tag) continue;
-        record.U32();  // the checksum
-        const Bytes rest = font_.subspan(std::min<size_t>(record.U32(), font_.size()));
-        return rest.first(std::min<size_t>(record.U32(), rest.size()));
+        const KXTtfTableEntry entry = EntryAt(records_, i);
+        if (entry.tag != tag) continue;
+        const Bytes rest = font_.subspan(std::min<size_t>(entry.offset, font_.size()));
+        return rest.first(std::min<size_t>(entry.length, rest.size()));
     }
     return {};
 }

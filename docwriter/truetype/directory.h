@@ -9,6 +9,8 @@ public:
     KXTtfFace(Bytes font, uint32_t directoryOffset);
 
     size_t TableCount() const;
+    // Whether the data holds all of every table.
+    bool HasWholeTables() const;
     // As much of a table as the data holds; empty when the face lacks it. face.Table(TtfTag("cmap")).
     Bytes Table(uint32_t tag) const;
 

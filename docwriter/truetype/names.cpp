@@ -28,6 +28,28 @@ struct KXTtfNameRecord {
     uint16_t offset;
 };
 
+// Its operations throw Malformed.
+class KXTtfNameTable {
+public:
+    explicit KXTtfNameTable(const KXTtfFace& face) : table_(face.Table(TtfTag("name"))) {}
+
+    size_t Count() const { return TtfWordAt(table_, 1); }
+
+    KXTtfNameRecord Record(size_t index) const {
+        TtfCursor in(table_, kHeadSize + index * sizeof(KXTtfNameRecord));
+        return {in.U16(), in.U16(), in.U16(), in.U16(), in.U16(), in.U16()};
+    }
+
+    Bytes TextOf(const KXTtfNameRecord& record) const {
+        return TtfCursor(table_, TtfWordAt(table_, 2) + record.offset).Take(record.length);
+    }
+
+private:
+    static constexpr size_t kHeadSize = 6;  // the format, the count and where the texts begin
+
+    Bytes table_;
+};
+
 struct EncodingCodePage {
     uint16_t encodingID;
     UINT codePage;
@@ -71,21 +93,17 @@ std::optional<std::wstring> Decode(const KXTtfNameRecord& record, Bytes text) {
     }
 }
 
-bool TtfMatchName(Bytes table, std::wstring_view wanted, FontOrigin origin) {
+bool TtfMatchName(const KXTtfNameTable& table, std::wstring_view wanted, FontOrigin origin) {
     const bool installed = origin == FontOrigin::Installed;
     const size_t maxBytes = installed ? kMaxInstalledNameBytes : kMaxDriverNameBytes;
-    TtfCursor in(table);
-    in.U16();  // the format
-    const uint16_t count = in.U16();
-    const Bytes strings = TtfFrom(table, in.U16());
-    for (int i = 0; i < count; ++i) {
-        const KXTtfNameRecord record{in.U16(), in.U16(), in.U16(), in.U16(), in.U16(), in.U16()};
+    for (size_t i = 0; i < table.Count(); ++i) {
+        const KXTtfNameRecord record = table.Record(i);
         if (record.nameID != kUniqueNameId || record.length > maxBytes) continue;
         if (record.encodingID > kLastEncoding) {
             if (installed) return false;
             continue;
         }
-        const auto name = Decode(record, TtfCursor(strings, record.offset).Take(record.length));
+        const auto name = Decode(record, table.TextOf(record));
         if (!name) return false;
         if (!installed && name->size() > kMaxDriverNameLength) continue;
         if (UpToNul(name->data(), name->size()) == wanted) return true;
@@ -98,10 +116,20 @@ bool TtfMatchName(Bytes table, std::wstring_view wanted, FontOrigin origin) {
 std::optional<size_t> TtfFindFace(const KXTtfDirectory& directory, std::wstring_view uniqueName, FontOrigin origin) {
     for (size_t i = 0; i < directory.faces.size(); ++i) {
         try {
-            if (TtfMatchName(directory.faces[i].Table(TtfTag("name")), uniqueName, origin)) return i;
+            if (TtfMatchName(KXTtfNameTable(directory.faces[i]), uniqueName, origin)) return i;
         } catch (const Malformed&) {
             continue;
         }
     }
     return std::nullopt;
+}
+
+bool TtfHasWholeNames(const KXTtfFace& face) try {
+    const KXTtfNameTable table(face);
+    for (size_t i = 0; i < table.Count(); ++i) {
+        table.TextOf(table.Record(i));
+    }
+    return true;
+} catch (const Malformed&) {
+    return false;
 }

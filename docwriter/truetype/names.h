@@ -11,3 +11,6 @@ enum class FontOrigin { Installed, Driver };
 
 // The index of the first face with that name, in that letter case. A face whose names are damaged is passed over.
 std::optional<size_t> TtfFindFace(const KXTtfDirectory& directory, std::wstring_view uniqueName, FontOrigin origin);
+
+// Whether the table holds the text of every name that it lists.
+bool TtfHasWholeNames(const KXTtfFace& face);

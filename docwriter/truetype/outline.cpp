@@ -147,6 +147,13 @@ public:
         return contours > 0 ? ReadSimpleGlyph(in, contours) : ReadComposite(in, depth);
     }
 
+    bool AreInOrder(size_t glyphCount) const {
+        for (size_t glyph = 0; glyph < glyphCount; ++glyph) {
+            if (LocationOf(glyph) > LocationOf(glyph + 1)) return false;
+        }
+        return LocationOf(glyphCount) <= glyphs_.size();
+    }
+
     const std::vector<uint16_t>& Visited() const { return visited_; }
 
 private:
@@ -187,4 +194,8 @@ std::vector<uint16_t> TtfGetGlyphParts(const KXTtfFace& face, uint16_t glyph) {
     OutlineReader reader(face);
     reader.Read(glyph);
     return reader.Visited();
+}
+
+bool TtfHasOrderedGlyphs(const KXTtfFace& face, uint16_t glyphCount) {
+    return OutlineReader(face).AreInOrder(glyphCount);
 }

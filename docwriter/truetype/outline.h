@@ -10,3 +10,6 @@ KXTtfOutline TtfGetGlyphOutline(const KXTtfFace& face, uint16_t glyph);
 
 // The glyph itself and its components at every depth. Throws as TtfGetGlyphOutline.
 std::vector<uint16_t> TtfGetGlyphParts(const KXTtfFace& face, uint16_t glyph);
+
+// Whether the glyphs' data lies inside its table, one after the other. Throws Malformed when their places are missing.
+bool TtfHasOrderedGlyphs(const KXTtfFace& face, uint16_t glyphCount);

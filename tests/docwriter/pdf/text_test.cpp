@@ -142,12 +142,30 @@ TEST_CASE("an embedded glyph keeps the components of its components") {
     CheckLooksAsWithGdi(sheet.Render(), {50, 300, L"\u00C9", {.size = 200}});
 }
 
-TEST_CASE("a font file that is cut short costs only its own text") {
-    const InstalledVariant variant([](ByteBuffer& file) { file.resize(file.size() - 8); });
-    Sheet sheet;
-    CHECK(sheet.TryText(variant.Run(10, 100, L"lost")) == WRT_NOTHING);
-    sheet.Text(10, 300, L"kept");
-    CHECK(sheet.Judge().Text() == L"kept");
+TEST_CASE("a damaged font file costs only its own text") {
+    const auto setWord = [](uint32_t tag, size_t index, uint16_t value) {
+        return [=](ByteBuffer& file) {
+            const Bytes table = TtfParseDirectory(file).faces[0].Table(tag);
+            const size_t at = table.data() - file.data() + 2 * index;
+            file[at] = HIBYTE(value);
+            file[at + 1] = LOBYTE(value);
+        };
+    };
+    const std::pair<const char*, std::function<void(ByteBuffer&)>> cases[] = {
+        {"cut short", [](ByteBuffer& file) { file.resize(file.size() - 8); }},
+        {"an em of no units", setWord(TtfTag("head"), 9, 0)},
+        {"more metrics than glyphs", setWord(TtfTag("hhea"), 17, 5000)},
+        {"a glyph that ends before it begins", setWord(TtfTag("loca"), GlyphOf('l') + 1, 0)},
+        {"a name beyond the file", setWord(TtfTag("name"), 7, 0xFFFF)},
+    };
+    for (const auto& [name, damage] : cases) {
+        INFO(std::string(name));
+        const InstalledVariant variant(damage);
+        Sheet sheet;
+        CHECK(sheet.TryText(variant.Run(10, 100, L"lost")) == WRT_NOTHING);
+        sheet.Text(10, 300, L"kept");
+        CHECK(sheet.Judge().Text() == L"kept");
+    }
 }
 
 TEST_CASE("a font file needs no ANSI path") {
