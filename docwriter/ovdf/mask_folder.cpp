@@ -32,6 +32,9 @@ bool TakeImageAsMask(CKXPObj& first, const CKXPObj& middle) {
 }
 
 bool MergePathMask(CKXPObj& first, const CKXPObj& middle) {
+    // Readers draw nothing but a solid brush through a mask.
+    const auto ink = DecodeBrush(first);
+    if (!ink || ink->kind != KXP_BRUSH_SOLID) return false;
     if (middle.GetType() != KXP_OBJ_PATH) return TakeImageAsMask(first, middle);
     const auto brush = DecodeBrush(middle);
     if (!brush) return false;
@@ -79,7 +82,8 @@ void MaskFolder::AddImage(std::unique_ptr<CKXPObj> object, const KXPBitmap& imag
 }
 
 void MaskFolder::AddXorStep(std::unique_ptr<CKXPObj> object, Start& start, Merge merge) {
-    if (!start || *start + 2 != group_.GetChildCount()) {
+    // Icons are drawn as AND, XOR. Two of them in a row have the steps of a sequence, but nothing cancels.
+    if (!start || *start + 2 != group_.GetChildCount() || !DrawsTheSame(*group_.GetChild(*start), *object)) {
         start = group_.AddChild(std::move(object));
         return;
     }

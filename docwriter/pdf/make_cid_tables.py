@@ -12,6 +12,9 @@ TABLE_SIZE = 0x10000
 COLLECTIONS = [("GB1", "UniGB", 29058), ("CNS1", "UniCNS", 18961), ("Japan1", "UniJIS", 20051),
                ("Korea1", "UniKS", 18154)]
 
+# Where we differ from the CMaps. Japanese fonts have the overline in the place of the tilde.
+EXCEPTIONS = {"Japan1": {0x7E: 325}}
+
 
 def read_cmap(path, kind):
     """The two-byte codes of a CMap's "cid" or "bf" sections, where they map to one number."""
@@ -39,6 +42,8 @@ def make_tables(folder, name, prefix, highest):
             # Of several characters, a CID stands for the one in ASCII, else for the one that Adobe names.
             if cid not in characters or (usual.get(cid) == character and characters[cid] >= ASCII_END):
                 characters[cid] = character
+    for character, cid in EXCEPTIONS.get(name, {}).items():
+        to_cid[character] = cid
     return to_cid, [characters.get(cid, NO_CHARACTER) for cid in range(TABLE_SIZE)]
 
 

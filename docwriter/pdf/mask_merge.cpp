@@ -36,7 +36,7 @@ PdfPendingOp PdfPendingOp::OfImage(const KXPBitmap& image, const KXPPath* clip, 
 
 void PdfMaskMerge::Xor(PdfPendingOp step) {
     const bool isSameKind = !steps_.empty() && steps_[0].path.has_value() == step.path.has_value();
-    if (!isSameKind || (steps_.size() == 1 && !IsSame(steps_[0], step))) {
+    if (!isSameKind || !IsSame(steps_[0], step)) {
         Flush();
         steps_.push_back(std::move(step));
         return;

@@ -21,7 +21,7 @@ class PdfMaskMerge {
 public:
     explicit PdfMaskMerge(PdfPainter& painter) : painter_(painter) {}
 
-    // An XOR step starts a merge or ends one. A path's brush is solid.
+    // An XOR step ends the merge that the same step began, or else starts one. A path's brush is solid.
     void Xor(PdfPendingOp step);
     void And(PdfPendingOp step);
 

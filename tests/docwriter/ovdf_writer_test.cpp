@@ -30,6 +30,7 @@ void DrawSteps(PrintJob& job, std::string_view steps) {
     const KXPBrush red{.kind = KXP_BRUSH_SOLID, .colour = RGB(255, 0, 0)};
     const std::map<char, std::function<void()>> draw = {
         {'F', [&] { fill(kBox, red, KXP_ROP_PATINVERT); }},
+        {'P', [&] { fill(kBox, {.kind = KXP_BRUSH_PATTERN, .pattern = stripes.get()}, KXP_ROP_PATINVERT); }},
         {'I', [&] { image(photograph, kBox, KXP_ROP_SRCINVERT); }},
         {'J', [&] { image(photograph, kOtherBox, KXP_ROP_SRCINVERT); }},
         {'p', [&] { fill(kOtherBox, {.kind = KXP_BRUSH_PATTERN, .pattern = stripes.get()}, KXP_ROP_MASKPAT); }},
@@ -183,6 +184,8 @@ TEST_CASE("steps that are no such sequence stay as they are") {
         {"IJmJ", 2},    // the second starts a sequence
         {"ItmI", 4},    // too far apart
         {"ItmImI", 4},  // but the last of them starts anew
+        {"mImJ", 4},    // two icons
+        {"PmP", 3},     // a pattern cannot be drawn through a mask
         {"FFpF", 2},    //
         {"ImIImI", 2},  //
         {"IxI", 3},     // a plain path between them

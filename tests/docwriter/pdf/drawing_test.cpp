@@ -239,6 +239,13 @@ TEST_CASE("steps that complete no merge show what they would on the screen") {
                      {0, 0, 200, 100}, 0xEEEE);
         sheet.CheckShows({{50, 50, kOlive}, {50, 150, kBlack}, {150, 50, kSand}, {150, 150, kSand}});
     }
+    SUBCASE("two icons, each a mask and a picture that is XORed into it") {
+        for (const int x : {0, 200}) {
+            ImageWithRop(sheet, LeftMask(), {x, 0, x + 200, 200}, KXP_ROP_SRCAND);
+            ImageWithRop(sheet, Plain(kOlive), {x, 0, x + 100, 200}, KXP_ROP_SRCINVERT);
+        }
+        sheet.CheckShows({{50, 50, kOlive}, {150, 50, kWhite}, {250, 50, kOlive}});
+    }
     SUBCASE("inverting the page or the source") {
         sheet.Box(kSquare, kRed);
         FillWithRop(sheet, {0, 0, 100, 100}, kOlive, 0x5555);
