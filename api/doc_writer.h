@@ -32,9 +32,12 @@ bool WINAPI Lib_CheckEmbed(const wchar_t* faceName);
 
 // Null when no document was started.
 WrtDocHandle* WINAPI Doc_Create(const wchar_t* documentName);
+// WRT_FAILED when the document was to be kept and could not be saved. WRT_UNSUPPORTED when it is saved, but lacks
+// drawing that no Page_Close has reported.
 int WINAPI Doc_Close(WrtDocHandle* doc, BYTE keep);
 
 int WINAPI Page_Create(WrtDocHandle* doc, const KXPPageInfo* page);
+// WRT_UNSUPPORTED when drawing that was answered WRT_OK could not be stored after all; the rest of the page is.
 int WINAPI Page_Close(WrtDocHandle* doc);
 
 int WINAPI Wrt_TextOut(WrtDocHandle* doc, const KXPText* text, const KXFontInfo* font, const KXFontFile* fontFile,

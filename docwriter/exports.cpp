@@ -88,14 +88,14 @@ int WINAPI Doc_Close(WrtDocHandle* doc, BYTE keep) {
     const int result = WithWriter(doc, true, [&](CWrtBase& writer) { return writer.Close(keep); });
     doc->writer.reset();
     if (!keep) return WRT_OK;
-    if (result != WRT_OK) {
+    if (result == WRT_FAILED) {
         ShowSaveFailed();
         return WRT_FAILED;
     }
     if (g_settings.Has(printer_data::kOpenSaved) && IsSafeToOpen(doc->path)) {
         ShellExecuteW(nullptr, nullptr, doc->path, nullptr, nullptr, SW_SHOWDEFAULT);
     }
-    return WRT_OK;
+    return result;
 }
 
 int WINAPI Page_Create(WrtDocHandle* doc, const KXPPageInfo* page) {

@@ -2,12 +2,17 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "api/doc_writer.h"
+#include "core/path.h"
 #include "platform/win/scope.h"
 
 // One document. Every operation answers a WRT_* code, and may throw, which counts as WRT_FAILED. A drawing operation
 // that does not answer WRT_OK has stored nothing. Pointers may be null, and bitmaps are not yet checked.
+//
+// Bands and masking steps are answered before they are stored. When they cannot be stored after all, the next
+// PageClose answers WRT_UNSUPPORTED, or else Close does; the rest of the page and of the document is stored.
 //
 // Writers show no window: the job interface tells the user when Open or Close answers WRT_FAILED.
 class CWrtBase : Pinned {
@@ -29,11 +34,34 @@ public:
                       const KXPBitmap* mask, const POINT* brushOrigin, const KXPMix* mix) = 0;
     virtual int Image(const KXPBitmap& image, const KXPBitmap* mask, const KXPPath* clip, const KXPBltPos& position,
                       const KXPMix* mix) = 0;
+
+protected:
+    // Stores what was held back, which throws when it fails. The call that happens to ask for it is not to fail too.
+    template <class Store>
+    void StoreOrNoteLoss(Store&& store) noexcept {
+        hasUnreportedLoss_ |= Guarded(true, [&] {
+            store();
+            return false;
+        });
+    }
+
+    int ReportLoss() { return std::exchange(hasUnreportedLoss_, false) ? WRT_UNSUPPORTED : WRT_OK; }
+
+private:
+    bool hasUnreportedLoss_ = false;
 };
 
 // A clip without figures is the same as none.
 inline bool IsClipped(const KXPPath* clip) {
-    return clip && clip->count > 0;
+    return clip && !FiguresOf(*clip).empty();
+}
+
+inline bool IsBrushOfKind(const KXPBrush* brush, uint16_t kind) {
+    return brush && brush->kind == kind;
+}
+
+inline bool HasColourKey(const KXPMix* mix) {
+    return mix && (mix->flags & KXP_MIX_TRANSPARENT);
 }
 
 inline bool HasRop(const KXPMix* mix, uint32_t rop4) {

@@ -39,13 +39,13 @@ int CWrtKXP::Open(const std::wstring& path) {
 
 int CWrtKXP::Close(bool keep) {
     if (!keep) return WRT_OK;
-    PageClose();
+    FinishPage();
     fonts_.WriteFontData();
-    return SaveWhole(path_, [this](CKXStream& file) { return document_.Save(file); }) ? WRT_OK : WRT_FAILED;
+    return SaveWhole(path_, [this](CKXStream& file) { return document_.Save(file); }) ? ReportLoss() : WRT_FAILED;
 }
 
 int CWrtKXP::PageCreate(const KXPPageInfo& info) {
-    PageClose();
+    FinishPage();
     page_ = std::make_unique<OpenPage>();
     page_->node.SetFlags(KXP_FLAG_COMPRESSED);
     page_->node.GetPageInfo() = info;
@@ -53,10 +53,15 @@ int CWrtKXP::PageCreate(const KXPPageInfo& info) {
 }
 
 int CWrtKXP::PageClose() {
-    if (!page_) return WRT_OK;
+    FinishPage();
+    return ReportLoss();
+}
+
+void CWrtKXP::FinishPage() {
+    if (!page_) return;
     FlushImageBands();
     document_.GetDoc().AddChild(std::make_unique<PackedPage>(page_->node));
-    return std::exchange(page_, nullptr)->lostBands ? WRT_UNSUPPORTED : WRT_OK;
+    page_.reset();
 }
 
 int CWrtKXP::TextOut(const KXPText& text, const KXFontInfo& font, const KXFontFile* fontFile, const KXPPath* clip,
@@ -86,7 +91,7 @@ int CWrtKXP::Glyph(const KXPPath& path, const KXPPath* clip, const KXPPen* pen, 
                    const KXPBitmap* mask, const POINT* brushOrigin, const KXPMix* mix) {
     if (!page_) return WRT_OK;
     // Asked first, so that a refused call does not leave its mask behind.
-    const bool hasPattern = brush && brush->kind == KXP_BRUSH_PATTERN;
+    const bool hasPattern = IsBrushOfKind(brush, KXP_BRUSH_PATTERN);
     if (hasPattern && !(brush->pattern && encoder_.CanEncode(*brush->pattern))) return WRT_UNSUPPORTED;
     FlushImageBands();
     auto object = std::make_unique<CKXPObj>(KXP_OBJ_PATH);
@@ -120,8 +125,7 @@ int CWrtKXP::Image(const KXPBitmap& image, const KXPBitmap* mask, const KXPPath*
 
 bool CWrtKXP::SetImage(CKXPObj& object, const KXPBitmap& image, const KXPBitmap* mask, const KXPMix* mix) {
     // A colour key matches no pixel that JPEG has touched.
-    const bool isKeyed = mix && (mix->flags & KXP_MIX_TRANSPARENT);
-    const auto id = images_.AddImage(image, isKeyed ? Colours::Exact : Colours::Close);
+    const auto id = images_.AddImage(image, HasColourKey(mix) ? Colours::Exact : Colours::Close);
     if (id) WritePlainAttr(object, "IMGREF", *id);
     return id && SetMask(object, mask);
 }
@@ -142,16 +146,16 @@ bool CWrtKXP::SetBrush(CKXPObj& object, const KXPBrush& brush, const POINT* orig
     return id.has_value();
 }
 
-// Never throws: the call that happens to end a run of bands is not to fail for them.
 void CWrtKXP::FlushImageBands() {
-    page_->lostBands |= !Guarded(false, [this] {
+    StoreOrNoteLoss([this] {
         const auto composed = page_->bands.ComposeBands();
-        if (!composed) return true;
+        if (!composed) return;
         auto object = std::make_unique<CKXPObj>(KXP_OBJ_IMAGEREF);
-        if (!SetImage(*object, *composed->image, composed->mask.get(), nullptr)) return false;
+        if (!SetImage(*object, *composed->image, composed->mask.get(), nullptr)) {
+            throw WriteFailed("the bands cannot be encoded");
+        }
         WriteMaskPosAttr(*object, {.stretch = composed->box});
         WritePlainAttr(*object, "BLTPOS", composed->box);
         page_->group.AddChild(std::move(object));
-        return true;
     });
 }

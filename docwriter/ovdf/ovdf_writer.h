@@ -15,7 +15,6 @@ public:
     int Open(const std::wstring& path) override;
     int Close(bool keep) override;
     int PageCreate(const KXPPageInfo& info) override;
-    // WRT_UNSUPPORTED when bands that were taken could not be encoded after all; the rest of the page is stored.
     int PageClose() override;
     int TextOut(const KXPText& text, const KXFontInfo& font, const KXFontFile* fontFile, const KXPPath* clip,
                 const KXPBack* back, const KXPMix* mix) override;
@@ -30,7 +29,6 @@ private:
         CKXPGroup& group = node.AddNewChild<CKXPLayer>().AddNewChild<CKXPGroup>();
         MaskFolder folder{group};
         BandAccumulator bands;
-        bool lostBands = false;
     };
 
     // These answer false for a bitmap that cannot be encoded. The mask may be null.
@@ -39,6 +37,7 @@ private:
     bool SetBrush(CKXPObj& object, const KXPBrush& brush, const POINT* origin);
 
     void FlushImageBands();
+    void FinishPage();
 
     const ImageEncoder& encoder_;
     std::wstring path_;

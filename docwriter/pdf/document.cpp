@@ -58,6 +58,15 @@ void PdfDocument::Compress(HPDF_Dict object) const {
     object->write_fn = [](HPDF_Dict, HPDF_Stream out) { return HPDF_Stream_WriteStr(out, "/Filter /FlateDecode\n"); };
 }
 
+void PdfDocument::EmptyStreamsFrom(HPDF_UINT firstObject) const {
+    for (HPDF_UINT i = firstObject; i < doc_->xref->entries->count; ++i) {
+        const auto object = static_cast<HPDF_Dict>(HPDF_Xref_GetEntry(doc_->xref, i)->obj);
+        if ((object->header.obj_class & HPDF_OCLASS_ANY) != HPDF_OCLASS_DICT) continue;
+        HPDF_MemStream_FreeData(object->stream);
+        object->filter = HPDF_STREAM_FILTER_NONE;
+    }
+}
+
 void PdfDocument::Save(CKXStream& file) const {
     StreamWriter out(file);
     // The library saves to the stream that the document has, and frees it with the document.

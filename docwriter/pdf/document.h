@@ -47,10 +47,25 @@ public:
     // few dozen scanned pages would use up the memory.
     void Compress(HPDF_Dict object) const;
 
+    // The library keeps, and saves, even the objects that it could not complete. When making a stream object throws,
+    // this empties what was begun: a picture that was too large gives its memory back to the rest of the job.
+    template <class Make>
+    HPDF_Dict WholeOrEmpty(Make&& make) const {
+        const HPDF_UINT first = doc_->xref->entries->count;
+        try {
+            return make();
+        } catch (...) {
+            EmptyStreamsFrom(first);
+            throw;
+        }
+    }
+
     // Throws PdfError or WriteFailed.
     void Save(CKXStream& file) const;
 
 private:
+    void EmptyStreamsFrom(HPDF_UINT firstObject) const;
+
     Unique<HPDF_Doc, HPDF_Free> doc_;
 };
 

@@ -6,6 +6,9 @@
 #include "core/path.h"
 #include "docwriter/writer.h"
 
+// The library's headers leave it out.
+extern "C" HPDF_STATUS HPDF_MemStream_WriteFunc(HPDF_Stream stream, const HPDF_BYTE* bytes, HPDF_UINT size);
+
 namespace {
 
 constexpr double kPointsPerInch = 72;
@@ -27,6 +30,14 @@ HPDF_RGBColor RgbOf(COLORREF colour) {
 
 std::string NumberOf(HPDF_Image image) {
     return std::to_string(image->header.obj_id & kObjectNumberBits);
+}
+
+// A write fails when memory runs out, perhaps in the middle of an operator, and the library would crash on the next.
+// So the page takes nothing more after that.
+HPDF_STATUS WriteUntilFailure(HPDF_Stream contents, const HPDF_BYTE* bytes, HPDF_UINT size) {
+    const HPDF_STATUS status = HPDF_MemStream_WriteFunc(contents, bytes, size);
+    if (status != HPDF_OK) contents->write_fn = nullptr;
+    return status;
 }
 
 using ImageSet = std::set<HPDF_Image>;
@@ -104,6 +115,7 @@ PdfPage::SavedState::~SavedState() {
 PdfPage::PdfPage(const PdfDocument& doc, const KXPPageInfo& info) : doc_(doc) {
     if (info.dpiX == 0 || info.dpiY == 0) throw PdfError(WRT_FAILED, "the page has no resolution");
     page_ = doc.Checked(HPDF_AddPage(doc.get()), WRT_FAILED);
+    Contents()->stream->write_fn = WriteUntilFailure;
     SetSize(info);
     doc.Check(WRT_FAILED);
 }
@@ -127,7 +139,9 @@ void PdfPage::SetSize(const KXPPageInfo& info) {
 }
 
 void PdfPage::Finish() {
-    doc_.Compress(static_cast<HPDF_PageAttr>(page_->attr)->contents);
+    const bool isWhole = Contents()->stream->write_fn != nullptr;
+    doc_.Compress(Contents());
+    if (!isWhole) throw PdfError(WRT_UNSUPPORTED, "the page is cut short");
 }
 
 void PdfPage::SetFillColour(COLORREF colour) {
@@ -161,7 +175,7 @@ void PdfPage::LayPaper() {
     const HPDF_Dict paper = doc_.NewStream(BytesOfText("q 1 g 0 0 14400 14400 re f Q\n"));
     const HPDF_Array layers = doc_.Checked(HPDF_Array_New(page_->mmgr));
     HPDF_Array_Add(layers, paper);
-    HPDF_Array_Add(layers, static_cast<HPDF_PageAttr>(page_->attr)->contents);
+    HPDF_Array_Add(layers, Contents());
     doc_.Check();
     HPDF_Dict_Add(page_, "Contents", layers);
     hasPaper_ = true;
@@ -200,7 +214,7 @@ void PdfPage::PdfDrawImageAt(HPDF_Image image, const Extent& extent) {
     const double factor = std::max(std::ceil(largest / kMaxNumber), 1.0);
     if (factor > 1) HPDF_Page_Concat(page_, factor, 0, 0, factor, 0, 0);
     HPDF_Page_Concat(page_, size.x / factor, 0, 0, size.y / factor, corner.x / factor, corner.y / factor);
-    HPDF_Stream_WriteStr(static_cast<HPDF_PageAttr>(page_->attr)->stream, command.c_str());
+    HPDF_Stream_WriteStr(Contents()->stream, command.c_str());
 }
 
 std::string PdfPage::NameOf(HPDF_Image image) {

@@ -35,6 +35,7 @@ public:
     void Finish();
 
     HPDF_Page get() const { return page_; }
+    HPDF_Dict Contents() const { return static_cast<HPDF_PageAttr>(page_->attr)->contents; }
     RECT Bounds() const { return bounds_; }
 
     PdfVector PlaceOf(double x, double y) const { return PdfVector{0, height_} + DistanceOf(x, y); }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/path.h"
+#include "docwriter/writer.h"
 
 namespace {
 

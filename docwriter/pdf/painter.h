@@ -31,7 +31,3 @@ private:
     PdfPage& page_;
     PdfPictures& pictures_;
 };
-
-inline bool IsBrushOfKind(const KXPBrush* brush, uint16_t kind) {
-    return brush && brush->kind == kind;
-}

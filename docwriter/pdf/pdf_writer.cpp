@@ -21,10 +21,6 @@ bool IsFlat(const RECT& box) {
     return box.left == box.right || box.top == box.bottom;
 }
 
-bool HasColourKey(const KXPMix* mix) {
-    return mix && (mix->flags & KXP_MIX_TRANSPARENT);
-}
-
 }  // namespace
 
 struct CWrtPDF::OpenDocument {
@@ -41,17 +37,6 @@ struct CWrtPDF::OpenPage {
     OpenPage(OpenDocument& document, const KXPPageInfo& info)
         : page(document.doc, info), painter(page, document.pictures), merge(painter) {}
 
-    void PdfFlushBands() {
-        if (const auto composed = bands.ComposeBands()) {
-            painter.DrawImage(*composed->image, composed->mask.get(), nullptr, composed->box);
-        }
-    }
-
-    void Flush() {
-        PdfFlushBands();
-        merge.Flush();
-    }
-
     PdfPage page;
     PdfPainter painter;
     PdfMaskMerge merge;
@@ -65,13 +50,32 @@ CWrtPDF::~CWrtPDF() = default;
 
 // However the body ends, it leaves no error in the library.
 template <class Body>
-int CWrtPDF::OnPage(Body&& body) {
-    if (!page_) return WRT_OK;
+void CWrtPDF::Draw(Body&& body) {
     const ScopeExit clearError([&] { HPDF_ResetError(document_->doc.get()); });
-    return ResultOf([&] {
-        body(*page_);
-        document_->doc.Check();
+    body();
+    document_->doc.Check();
+}
+
+template <class Body>
+int CWrtPDF::OnPage(Body&& body) {
+    return page_ ? ResultOf([&] { Draw([&] { body(*page_); }); }) : WRT_OK;
+}
+
+template <class Body>
+void CWrtPDF::DrawHeld(Body&& body) {
+    StoreOrNoteLoss([&] { Draw(body); });
+}
+
+void CWrtPDF::PdfFlushBands() {
+    DrawHeld([&] {
+        if (const auto composed = page_->bands.ComposeBands()) {
+            page_->painter.DrawImage(*composed->image, composed->mask.get(), nullptr, composed->box);
+        }
     });
+}
+
+void CWrtPDF::FlushSteps() {
+    DrawHeld([&] { page_->merge.Flush(); });
 }
 
 int CWrtPDF::Open(const std::wstring& path) {
@@ -89,14 +93,13 @@ int CWrtPDF::Close(bool keep) {
 
     // No reader opens a document without pages.
     if (!HPDF_GetCurrentPage(document_->doc.get())) PageCreate(kBlankA4);
-    // A last picture that fails must not cost the job.
-    Guarded(WRT_FAILED, [&] { return PageClose(); });
+    FinishPage();
     const bool saved = SaveWhole(path_, [&](CKXStream& file) {
         document_->fonts.Finish();
         document_->doc.Save(file);
         return true;
     });
-    return saved ? WRT_OK : WRT_FAILED;
+    return saved ? ReportLoss() : WRT_FAILED;
 }
 
 int CWrtPDF::PageCreate(const KXPPageInfo& info) {
@@ -106,17 +109,23 @@ int CWrtPDF::PageCreate(const KXPPageInfo& info) {
 }
 
 int CWrtPDF::PageClose() {
-    const ScopeExit forget([&] { page_.reset(); });
-    return OnPage([](OpenPage& open) {
-        open.Flush();
-        open.page.Finish();
-    });
+    FinishPage();
+    return ReportLoss();
+}
+
+void CWrtPDF::FinishPage() {
+    if (!page_) return;
+    PdfFlushBands();
+    FlushSteps();
+    DrawHeld([&] { page_->page.Finish(); });
+    page_.reset();
 }
 
 int CWrtPDF::TextOut(const KXPText& text, const KXFontInfo& font, const KXFontFile* fontFile, const KXPPath* clip,
                      const KXPBack*, const KXPMix* mix) {
     return OnPage([&](OpenPage& open) {
-        open.Flush();
+        PdfFlushBands();
+        FlushSteps();
         if (text.flags & KXP_TEXT_VERTICAL) throw PdfError(WRT_UNSUPPORTED, "the text is vertical");
         PdfFontEntry& face = document_->fonts.Find(font.name2, fontFile && fontFile->embed);
         DrawPdfText(open.page, face, text, font, clip, mix);
@@ -131,14 +140,14 @@ int CWrtPDF::Glyph(const KXPPath& path, const KXPPath* clip, const KXPPen* pen, 
         const bool isPatterned = IsBrushOfKind(brush, KXP_BRUSH_PATTERN);
         if (isPatterned) document_->pictures.Require(brush->pattern ? *brush->pattern : KXPBitmap{});
 
-        open.PdfFlushBands();
+        PdfFlushBands();
         const bool isStep = !pen && !mask;
         if (isStep && isSolid && HasRop(mix, KXP_ROP_PATINVERT)) {
-            open.merge.Xor(PdfPendingOp::OfPath(path, clip, *brush));
+            DrawHeld([&] { open.merge.Xor(PdfPendingOp::OfPath(path, clip, *brush)); });
         } else if (isStep && (isSolid || isPatterned) && HasRop(mix, KXP_ROP_MASKPAT)) {
-            open.merge.And(PdfPendingOp::OfPath(path, clip, *brush));
+            DrawHeld([&] { open.merge.And(PdfPendingOp::OfPath(path, clip, *brush)); });
         } else {
-            open.merge.Flush();
+            FlushSteps();
             open.painter.DrawPath(path, clip, pen, brush, RasterOp::OfPath(mix));
         }
     });
@@ -153,15 +162,18 @@ int CWrtPDF::Image(const KXPBitmap& image, const KXPBitmap* mask, const KXPPath*
         if (IsFlat(position.dst)) return;
 
         if (IsBand(image, mask, clip, mix)) {
-            open.merge.Flush();
-            if (open.bands.Offer(image, position, [&] { open.PdfFlushBands(); })) return;
+            FlushSteps();
+            if (open.bands.Offer(image, position, [&] { PdfFlushBands(); })) return;
         }
-        open.PdfFlushBands();
-        if (!mask && HasRop(mix, KXP_ROP_SRCINVERT))
-            return open.merge.Xor(PdfPendingOp::OfImage(image, clip, position));
-        if (!mask && HasRop(mix, KXP_ROP_SRCAND)) return open.merge.And(PdfPendingOp::OfImage(image, clip, position));
+        PdfFlushBands();
+        if (!mask && HasRop(mix, KXP_ROP_SRCINVERT)) {
+            return DrawHeld([&] { open.merge.Xor(PdfPendingOp::OfImage(image, clip, position)); });
+        }
+        if (!mask && HasRop(mix, KXP_ROP_SRCAND)) {
+            return DrawHeld([&] { open.merge.And(PdfPendingOp::OfImage(image, clip, position)); });
+        }
 
-        open.merge.Flush();
+        FlushSteps();
         if (!mask && HasColourKey(mix)) {
             open.painter.DrawImage(image, MaskOutColour(image, mix->transparent).get(), clip, position);
         } else {

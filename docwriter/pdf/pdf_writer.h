@@ -31,7 +31,17 @@ private:
     struct OpenPage;
 
     template <class Body>
+    void Draw(Body&& body);
+    // What the body throws is the result of the present call.
+    template <class Body>
     int OnPage(Body&& body);
+    // What the body throws is a loss of what earlier calls gave.
+    template <class Body>
+    void DrawHeld(Body&& body);
+
+    void PdfFlushBands();
+    void FlushSteps();
+    void FinishPage();
 
     const ImageEncoder& encoder_;
     const InstalledFonts& installedFonts_;

@@ -19,14 +19,14 @@ HPDF_Image PdfPictures::EncodePdfImage(const KXPBitmap& image, const KXPBitmap* 
     const HPDF_Image maskObject = mask ? EncodePdfMask(*mask) : nullptr;
     HPDF_Image& known = images_[{KeyOf(image), maskObject}];
     if (known) return known;
-    const HPDF_Image object = Load(image);
+    const HPDF_Image object = doc_.WholeOrEmpty([&] { return Load(image); });
     if (maskObject) HPDF_Image_SetMaskImage(object, maskObject);
     return known = doc_.Checked(object);
 }
 
 HPDF_Image PdfPictures::EncodePdfMask(const KXPBitmap& mask) {
     HPDF_Image& known = masks_[KeyOf(mask)];
-    if (!known) known = LoadMask(mask);
+    if (!known) known = doc_.WholeOrEmpty([&] { return LoadMask(mask); });
     return known;
 }
 

@@ -160,7 +160,7 @@ private:
             codes_ += static_cast<char>(LOBYTE(character.glyph->code));
         }
         // The library's own operation ends a string at a zero byte, and leaves out one that has no width.
-        const HPDF_Stream contents = static_cast<HPDF_PageAttr>(page_.get()->attr)->stream;
+        const HPDF_Stream contents = page_.Contents()->stream;
         HPDF_Stream_WriteEscapeText2(contents, codes_.data(), codes_.size());
         HPDF_Stream_WriteStr(contents, " Tj\n");
     }
