@@ -13,11 +13,10 @@ constexpr char kProducer[] = "Orvela PDF Library";
 constexpr HPDF_UINT kPagesInGroup = 1024;
 
 HPDF_STATUS WriteToFile(HPDF_Stream stream, const HPDF_BYTE* bytes, HPDF_UINT size) {
-    const bool written = Guarded(false, [&] {
+    return AsCallback(stream, [&]() -> HPDF_STATUS {
         static_cast<StreamWriter*>(stream->attr)->Append(BytesAt(bytes, size));
-        return true;
+        return HPDF_OK;
     });
-    return written ? HPDF_OK : HPDF_SetError(stream->error, HPDF_FILE_IO_ERROR, 0);
 }
 
 }  // namespace

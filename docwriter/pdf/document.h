@@ -69,6 +69,15 @@ private:
     Unique<HPDF_Doc, HPDF_Free> doc_;
 };
 
+// For a function that the library calls to write. A failure has to be set as the library's error too, or it would stop
+// saving and answer that all is well.
+template <class Body>
+HPDF_STATUS AsCallback(HPDF_Stream stream, Body&& body) noexcept try {
+    return body();
+} catch (...) {
+    return HPDF_SetError(stream->error, HPDF_FILE_IO_ERROR, 0);
+}
+
 inline Bytes BytesOfText(std::string_view text) {
     return BytesAt(text.data(), text.size());
 }

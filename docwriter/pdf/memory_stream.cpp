@@ -1,8 +1,10 @@
 #include "docwriter/pdf/memory_stream.h"
 
-#include <zlib.h>
+#include <png.h>
 
 #include <algorithm>
+
+#include "platform/win/scope.h"
 
 namespace {
 
@@ -41,25 +43,6 @@ HPDF_UINT32 Size(HPDF_Stream stream) {
     return CursorOf(stream).data.size();
 }
 
-// Whether all chunks are there and undamaged. The library gives libpng no way back from an error, so a PNG that is
-// not whole would end the process.
-bool IsWholePng(Bytes data) try {
-    constexpr size_t kSignatureSize = 8;
-    constexpr std::string_view kLastChunk = "IEND";
-    ByteReader in(data);
-    in.Take(kSignatureSize);
-    for (;;) {
-        const uint32_t length = __builtin_bswap32(in.U32());
-        const Bytes type = in.Take(kLastChunk.size());
-        const Bytes contents = in.Take(length);
-        const uLong checksum = crc32(crc32(0, type.data(), type.size()), contents.data(), contents.size());
-        if (checksum != __builtin_bswap32(in.U32())) return false;
-        if (std::ranges::equal(type, kLastChunk)) return true;
-    }
-} catch (const Malformed&) {
-    return false;
-}
-
 template <class Load>
 HPDF_Image LoadFromMemory(HPDF_Doc doc, Bytes data, Load load) {
     if (!HPDF_HasDoc(doc)) return nullptr;
@@ -70,6 +53,15 @@ HPDF_Image LoadFromMemory(HPDF_Doc doc, Bytes data, Load load) {
 }
 
 }  // namespace
+
+// The library gives libpng no way back from an error, so damaged data or a lack of memory would end the process. The
+// linker leads its call through here, and libpng throws instead.
+extern "C" decltype(png_create_read_struct) __real_png_create_read_struct;
+extern "C" png_structp __wrap_png_create_read_struct(png_const_charp version, png_voidp context, png_error_ptr,
+                                                     png_error_ptr onWarning) {
+    const png_error_ptr onError = [](png_structp, png_const_charp message) { throw Malformed(message); };
+    return __real_png_create_read_struct(version, context, onError, onWarning);
+}
 
 UniquePdfStream OpenMemoryStream(HPDF_Doc doc, Bytes data) {
     auto cursor = std::make_unique<Cursor>(data);
@@ -92,6 +84,7 @@ HPDF_Image LoadJpegFromMemory(HPDF_Doc doc, Bytes data) {
 
 HPDF_Image LoadPngFromMemory(HPDF_Doc doc, Bytes data) {
     return LoadFromMemory(doc, data, [&](HPDF_Stream stream) {
-        return IsWholePng(data) ? HPDF_Image_LoadPngImage(doc->mmgr, stream, doc->xref, HPDF_FALSE) : nullptr;
+        return Guarded<HPDF_Image>(nullptr,
+                                   [&] { return HPDF_Image_LoadPngImage(doc->mmgr, stream, doc->xref, HPDF_FALSE); });
     });
 }

@@ -50,7 +50,7 @@ ImageSet* AddImageResources(const PdfDocument& doc, HPDF_Page page) {
     names->attr = images.release();
     names->free_fn = [](HPDF_Dict dict) { delete static_cast<ImageSet*>(dict->attr); };
     names->write_fn = [](HPDF_Dict dict, HPDF_Stream out) {
-        return Guarded<HPDF_STATUS>(HPDF_FAILD_TO_ALLOC_MEM, [&] {
+        return AsCallback(out, [&] {
             std::string entries;
             for (const HPDF_Image image : *static_cast<ImageSet*>(dict->attr)) {
                 entries += "/X" + NumberOf(image) + " " + NumberOf(image) + " 0 R\n";

@@ -1,6 +1,8 @@
 // Jobs that run out of memory: what is lost is reported, and the rest is saved.
 #include "tests/docwriter/memory_shortage.h"
 #include "tests/docwriter/written_document.h"
+#include "tests/support/dialogs.h"
+#include "tests/support/files.h"
 #include "tests/support/pdf_judge.h"
 #include "tests/support/sample_pages.h"
 #include "tests/support/test.h"
@@ -9,7 +11,7 @@ namespace {
 
 constexpr size_t kPdfStreamBlock = 4096;
 
-// Closing it by hand, to see the answer.
+// What Doc_Close answers.
 int CloseKeeping(PrintJob& job) try {
     job.Finish();
     return WRT_OK;
@@ -54,9 +56,27 @@ TEST_CASE("a picture that is too large for the PDF library leaves nothing behind
     }
     job.Text(100, 100, L"kept");
     job.Finish();
-    const PdfJudge pdf(L"picture.pdf");
-    CHECK(pdf.Text() == L"kept");
-    CHECK(pdf.Source().size() < 1'000'000);
+    CHECK(PdfJudge(L"picture.pdf").Text() == L"kept");
+    CHECK(std::stoi(RunOnHost("qpdf --qdf --preserve-unreferenced picture.pdf - | wc -c")) < 1'000'000);
+}
+
+TEST_CASE("a PDF whose saving breaks off does not replace a whole one") {
+    ByteBuffer whole;
+    for (int refused = 0, count = 0; refused <= count; ++refused) {
+        CAPTURE(refused);
+        PrintJob job(L"saved.pdf");
+        job.NewPage();
+        job.Image(*Photograph(8, 8, 1), {0, 0, 80, 80});
+        job.Image(*Photograph(8, 8, 2), {80, 0, 160, 80});
+        REQUIRE(DocWriter().Page_Close(job.doc()) == WRT_OK);
+        const DialogScript user({DialogScript::Answer(IDOK)});
+        count = 0;
+        // Strings ask for odd sizes. Those are made in our callbacks, of whose failure the library has to learn.
+        const MemoryShortage shortage([&](size_t size) { return size % 2 == 1 && ++count == refused; });
+        CloseKeeping(job);
+        if (refused == 0) whole = LoadFile(L"saved.pdf");
+        CHECK((LoadFile(L"saved.pdf") == whole));
+    }
 }
 
 TEST_CASE("a PDF page that breaks off is reported, and the next one is whole") {
