@@ -4,7 +4,6 @@
 
 #include "docwriter/pdf/cid_font.h"
 #include "docwriter/pdf/font_check.h"
-#include "docwriter/pdf/identity_encoders.h"
 #include "docwriter/pdf/memory_stream.h"
 #include "docwriter/truetype/outline.h"
 
@@ -47,8 +46,8 @@ std::string SubsetTag(size_t number) {
 }  // namespace
 
 PdfFontEntry::PdfFontEntry(const PdfDocument& doc, const InstalledFace& installed, std::optional<std::string> subsetTag,
-                           const CidCollection* collection)
-    : doc_(doc), collection_(collection), file_(installed.path) {
+                           const CjkScript* script)
+    : doc_(doc), script_(script), file_(installed.path) {
     const KXTtfFace face = SoundFace(file_.Contents(), installed.faceIndex, subsetTag.has_value());
     Load(installed.faceIndex, subsetTag.has_value());
     CutOffStyle(face_->base_font);
@@ -84,7 +83,7 @@ const PdfGlyph& PdfFontEntry::GlyphOf(wchar_t character) {
 }
 
 PdfGlyph PdfFontEntry::NewAsciiGlyph(wchar_t character) {
-    if (character < L' ' && !collection_) return GlyphOf(L' ');
+    if (character < L' ' && !script_) return GlyphOf(L' ');
     if (character < L' ' || character == kDelete) Refuse("the character is a control");
     const int width = Use(character);
     if (!asciiFont_) {
@@ -103,7 +102,7 @@ PdfGlyph PdfFontEntry::NewCidGlyph(wchar_t character) {
     // Readers take these for their built-in Latin fonts, which have no CIDs.
     const std::string_view name = face_->base_font;
     if (name.starts_with("Times") || name.starts_with("Arial")) Refuse("the face is kept to ASCII");
-    const uint16_t cid = collection_ ? collection_->unicodeToCid[character] : kNoCid;
+    const uint16_t cid = script_ ? script_->unicodeToCid(character) : kNoCid;
     if (cid == kNoCid) Refuse("the collection lacks the character");
     // A few CIDs stand for two characters, but can have only one glyph. The first to be used keeps it.
     if (characterOfCid_.contains(cid)) Refuse("another character has the CID");
@@ -134,8 +133,8 @@ void PdfFontEntry::Finish() {
 }
 
 PdfFonts::PdfFonts(const PdfDocument& doc, const InstalledFonts& installed)
-    : doc_(doc), installed_(installed), collection_(CollectionOf(installed.CodePage())) {
-    if (collection_) UseIdentityEncodings(doc.get(), *collection_);
+    : doc_(doc), installed_(installed), script_(ScriptOf(installed.CodePage())) {
+    if (script_) script_->useEncodings(doc.get());
     doc.Check(WRT_FAILED);
 }
 
@@ -150,7 +149,7 @@ PdfFonts::Outcome PdfFonts::Load(const wchar_t* uniqueName, bool embed) const tr
     const auto installed = installed_.FontListFindFace(uniqueName);
     if (!installed) Refuse("the face is not installed");
     const auto subsetTag = embed ? std::optional(SubsetTag(faces_.size())) : std::nullopt;
-    return std::make_unique<PdfFontEntry>(doc_, *installed, subsetTag, collection_);
+    return std::make_unique<PdfFontEntry>(doc_, *installed, subsetTag, script_);
 } catch (const PdfError& failure) {
     return failure;
 }

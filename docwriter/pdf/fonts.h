@@ -6,8 +6,8 @@
 #include <map>
 #include <variant>
 
-#include "docwriter/pdf/cid_tables.h"
 #include "docwriter/pdf/document.h"
+#include "docwriter/pdf/identity_encoders.h"
 #include "docwriter/truetype/directory.h"
 #include "docwriter/truetype/installed_fonts.h"
 #include "platform/win/mapped_file.h"
@@ -22,9 +22,9 @@ struct PdfGlyph {
 // One face. Its operations throw PdfError.
 class PdfFontEntry : Pinned {
 public:
-    // With a subset tag, the glyphs that get used are embedded. The collection may be null.
+    // With a subset tag, the glyphs that get used are embedded. The script may be null.
     PdfFontEntry(const PdfDocument& doc, const InstalledFace& installed, std::optional<std::string> subsetTag,
-                 const CidCollection* collection);
+                 const CjkScript* script);
 
     // Refuses a character that would not show as itself.
     const PdfGlyph& GlyphOf(wchar_t character);
@@ -41,7 +41,7 @@ private:
     int Use(wchar_t character);
 
     const PdfDocument& doc_;
-    const CidCollection* collection_;
+    const CjkScript* script_;
     MappedFile file_;  // the library reads the glyphs when it saves
     std::optional<KXTtfFace> embedded_;
     HPDF_FontDef face_ = nullptr;
@@ -71,6 +71,6 @@ private:
 
     const PdfDocument& doc_;
     const InstalledFonts& installed_;
-    const CidCollection* collection_;
+    const CjkScript* script_;
     std::map<std::wstring, Outcome, std::less<>> faces_;
 };

@@ -31,38 +31,40 @@ HPDF_STATUS InitEncoder(HPDF_Encoder encoder, const CidCollection& collection) {
     return HPDF_OK;
 }
 
-// The library builds an encoder on its first use, through a function that gets nothing but the encoder.
 template <const CidCollection& collection>
-HPDF_STATUS InitEncoderOf(HPDF_Encoder encoder) {
-    return InitEncoder(encoder, collection);
-}
-
-struct Script {
-    unsigned codePage;
-    const CidCollection* collection;
-    HPDF_Encoder_Init_Func init;
-};
-
-constexpr Script kScripts[] = {
-    {932, &kAdobeJapan1, InitEncoderOf<kAdobeJapan1>},
-    {936, &kAdobeGB1, InitEncoderOf<kAdobeGB1>},
-    {949, &kAdobeKorea1, InitEncoderOf<kAdobeKorea1>},
-    {950, &kAdobeCNS1, InitEncoderOf<kAdobeCNS1>},
-};
-
-}  // namespace
-
-const CidCollection* CollectionOf(unsigned codePage) {
-    const auto script = std::ranges::find(kScripts, codePage, &Script::codePage);
-    return script == std::end(kScripts) ? nullptr : script->collection;
-}
-
-HPDF_STATUS UseIdentityEncodings(HPDF_Doc doc, const CidCollection& collection) {
+HPDF_STATUS UseIdentityEncodings(HPDF_Doc doc) {
     if (!HPDF_HasDoc(doc)) return HPDF_INVALID_DOCUMENT;
-    const auto init = std::ranges::find(kScripts, &collection, &Script::collection)->init;
+    // The library builds an encoder on its first use, through a function that gets nothing but the encoder.
+    const HPDF_Encoder_Init_Func init = [](HPDF_Encoder encoder) { return InitEncoder(encoder, collection); };
     for (std::string name : {"Identity-H", "Identity-V"}) {
         const HPDF_Encoder encoder = HPDF_CMapEncoder_New(doc->mmgr, name.data(), init);
         if (const HPDF_STATUS status = HPDF_Doc_RegisterEncoder(doc, encoder)) return status;
     }
     return HPDF_OK;
+}
+
+constexpr CjkScript kScripts[] = {
+    {932, UseIdentityEncodingsJapan1, UnicodeToCidJapan1},
+    {936, UseIdentityEncodingsGB1, UnicodeToCidGB1},
+    {949, UseIdentityEncodingsKorea1, UnicodeToCidKorea1},
+    {950, UseIdentityEncodingsCNS1, UnicodeToCidCNS1},
+};
+
+}  // namespace
+
+// clang-format off
+HPDF_STATUS UseIdentityEncodingsGB1(HPDF_Doc doc) { return UseIdentityEncodings<kAdobeGB1>(doc); }
+HPDF_STATUS UseIdentityEncodingsCNS1(HPDF_Doc doc) { return UseIdentityEncodings<kAdobeCNS1>(doc); }
+HPDF_STATUS UseIdentityEncodingsJapan1(HPDF_Doc doc) { return UseIdentityEncodings<kAdobeJapan1>(doc); }
+HPDF_STATUS UseIdentityEncodingsKorea1(HPDF_Doc doc) { return UseIdentityEncodings<kAdobeKorea1>(doc); }
+
+uint16_t UnicodeToCidGB1(wchar_t character) { return kAdobeGB1.unicodeToCid[character]; }
+uint16_t UnicodeToCidCNS1(wchar_t character) { return kAdobeCNS1.unicodeToCid[character]; }
+uint16_t UnicodeToCidJapan1(wchar_t character) { return kAdobeJapan1.unicodeToCid[character]; }
+uint16_t UnicodeToCidKorea1(wchar_t character) { return kAdobeKorea1.unicodeToCid[character]; }
+// clang-format on
+
+const CjkScript* ScriptOf(unsigned codePage) {
+    const auto script = std::ranges::find(kScripts, codePage, &CjkScript::codePage);
+    return script == std::end(kScripts) ? nullptr : script;
 }

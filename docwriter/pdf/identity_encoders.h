@@ -5,8 +5,24 @@
 
 #include "docwriter/pdf/cid_tables.h"
 
-// The collection that goes with an ANSI code page; null unless that is 932, 936, 949 or 950.
-const CidCollection* CollectionOf(unsigned codePage);
+// Each registers both encoders. A document takes only one collection.
+HPDF_STATUS UseIdentityEncodingsGB1(HPDF_Doc doc);
+HPDF_STATUS UseIdentityEncodingsCNS1(HPDF_Doc doc);
+HPDF_STATUS UseIdentityEncodingsJapan1(HPDF_Doc doc);
+HPDF_STATUS UseIdentityEncodingsKorea1(HPDF_Doc doc);
 
-// Registers both encoders for one of the four collections. A document takes only one collection.
-HPDF_STATUS UseIdentityEncodings(HPDF_Doc doc, const CidCollection& collection);
+// kNoCid for a character that the collection lacks.
+uint16_t UnicodeToCidGB1(wchar_t character);
+uint16_t UnicodeToCidCNS1(wchar_t character);
+uint16_t UnicodeToCidJapan1(wchar_t character);
+uint16_t UnicodeToCidKorea1(wchar_t character);
+
+// The collection that goes with an ANSI code page.
+struct CjkScript {
+    unsigned codePage;
+    HPDF_STATUS (*useEncodings)(HPDF_Doc doc);
+    uint16_t (*unicodeToCid)(wchar_t character);
+};
+
+// Null unless the code page is 932, 936, 949 or 950.
+const CjkScript* ScriptOf(unsigned codePage);

@@ -11,19 +11,20 @@ TEST_CASE("each code page has its collection's CIDs") {
     constexpr wchar_t kCharacters[] = {0x20, 0x41, 0x7E, 0x3000, 0x3042, 0x4E00, 0x4E2D, 0xAC00, 0xFF01};
     const struct {
         unsigned codePage;
+        const CidCollection& collection;
         int highest;
         uint16_t cids[std::size(kCharacters)];
     } cases[] = {
-        {936, 29058, {1, 34, 95, 96, 357, 4162, 4559, 1, 262}},
-        {950, 18961, {1, 34, 95, 99, 13762, 595, 661, 1, 108}},
-        {932, 20051, {1, 34, 325, 633, 843, 1200, 2980, 1, 642}},
-        {949, 18154, {1, 34, 95, 101, 852, 6460, 6922, 1086, 264}},
+        {936, kAdobeGB1, 29058, {1, 34, 95, 96, 357, 4162, 4559, 1, 262}},
+        {950, kAdobeCNS1, 18961, {1, 34, 95, 99, 13762, 595, 661, 1, 108}},
+        {932, kAdobeJapan1, 20051, {1, 34, 325, 633, 843, 1200, 2980, 1, 642}},
+        {949, kAdobeKorea1, 18154, {1, 34, 95, 101, 852, 6460, 6922, 1086, 264}},
     };
-    for (const auto& [codePage, highest, cids] : cases) {
+    for (const auto& [codePage, collection, highest, cids] : cases) {
         CAPTURE(codePage);
-        const auto& [ordering, toCid, toUnicode] = *CollectionOf(codePage);
+        const auto& [ordering, toCid, toUnicode] = collection;
         for (size_t i = 0; i < std::size(kCharacters); ++i) {
-            CHECK(toCid[kCharacters[i]] == cids[i]);
+            CHECK(ScriptOf(codePage)->unicodeToCid(kCharacters[i]) == cids[i]);
             if (kCharacters[i] != L'~') CHECK(toUnicode[cids[i]] == (cids[i] == kNoCid ? L' ' : kCharacters[i]));
         }
         CHECK(std::ranges::max(toCid) == highest);
@@ -31,14 +32,14 @@ TEST_CASE("each code page has its collection's CIDs") {
         CHECK(toUnicode[0] == 0x25A1);
         CHECK(toUnicode[highest + 1] == 0x25A1);
     }
-    CHECK(CollectionOf(1252) == nullptr);
+    CHECK(ScriptOf(1252) == nullptr);
 }
 
 TEST_CASE("a document takes one pair of encoders, whose codes are CIDs") {
-    CHECK(UseIdentityEncodings(nullptr, kAdobeGB1) == HPDF_INVALID_DOCUMENT);
+    CHECK(UseIdentityEncodingsGB1(nullptr) == HPDF_INVALID_DOCUMENT);
     const PdfDocument doc;
-    CHECK(UseIdentityEncodings(doc.get(), kAdobeJapan1) == HPDF_OK);
-    CHECK(UseIdentityEncodings(doc.get(), kAdobeGB1) == HPDF_DUPLICATE_REGISTRATION);
+    CHECK(UseIdentityEncodingsJapan1(doc.get()) == HPDF_OK);
+    CHECK(UseIdentityEncodingsGB1(doc.get()) == HPDF_DUPLICATE_REGISTRATION);
     CHECK_THROWS_AS(doc.Check(), PdfError);
     for (const char* name : {"Identity-H", "Identity-V"}) {
         const HPDF_Encoder encoder = doc.Checked(HPDF_GetEncoder(doc.get(), name));
