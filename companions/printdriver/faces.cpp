@@ -60,6 +60,10 @@ Face::Face(const LOGFONTW& wanted, const WriterSession& writer, Files& files) : 
     if (font.lfItalic && !(style & kStyleItalic)) textFlags_ |= KXP_TEXT_ITALIC;
     if (font.lfFaceName[0] == kVerticalMark) textFlags_ |= KXP_TEXT_VERTICAL;
 
+    // Windows' own fonts state their average over English prose; their stand-ins mostly state a far wider one.
+    const bool isStandIn = !EqualsNoCase(family_, UpToNul(wanted.lfFaceName, LF_FACESIZE));
+    averageWidth_ = std::max(1.0, isStandIn ? AverageWidthInProse() : metrics_.otmTextMetrics.tmAveCharWidth);
+
     LoadFile(files);
     file_.embed = writer->Lib_CheckEmbed(family_.c_str());
 }
@@ -133,6 +137,18 @@ void Face::MapGlyphs() {
     for (size_t i = 0; i < all.size(); ++i) {
         if (glyphs[i] != kNoGlyph && glyphs[i] != 0) characters_.emplace(glyphs[i], all[i]);
     }
+}
+
+double Face::AverageWidthInProse() const {
+    // Of a thousand characters, as TrueType defines it.
+    constexpr int kSpaces = 166;
+    constexpr int kLetters[] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3,  6, 35, 20,
+                                56, 56, 17, 4,  49,  56, 71, 31, 10, 18, 3, 18, 2};
+    int sum = kSpaces * AdvanceOf(L' ', false);
+    for (size_t i = 0; i < std::size(kLetters); ++i) {
+        sum += kLetters[i] * AdvanceOf(L'a' + i, false);
+    }
+    return sum / 1000.0;
 }
 
 int Face::AdvanceOf(wchar_t unit, bool glyphIndex) const {

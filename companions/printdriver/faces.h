@@ -18,6 +18,8 @@ public:
     Face(const LOGFONTW& wanted, const WriterSession& writer, Files& files);
 
     const OUTLINETEXTMETRICW& Metrics() const { return metrics_; }
+    // What the width of a logical font refers to.
+    double AverageWidth() const { return averageWidth_; }
     KXFontInfo Info() const;
     const KXFontFile& File() const { return file_; }
     // KXP_TEXT_*: what a reader has to make up, because the face does not have it.
@@ -36,6 +38,7 @@ private:
     bool Select(const LOGFONTW& font);
     void LoadFile(Files& files);
     void MapGlyphs();
+    double AverageWidthInProse() const;
 
     UniqueFont font_;
     UniqueDC dc_;
@@ -44,6 +47,7 @@ private:
     std::wstring fullName_;
     std::wstring uniqueName_;
     bool styled_;  // the bold or the italic one of its family
+    double averageWidth_;
     uint16_t textFlags_ = 0;
     KXFontFile file_{};
     std::map<WORD, wchar_t> characters_;  // by glyph index; filled when first needed

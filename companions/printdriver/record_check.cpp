@@ -7,6 +7,7 @@
 namespace {
 
 constexpr size_t kAfterBounds = sizeof(EMR) + sizeof(RECTL);
+constexpr LONG kMaxSavedLevels = 1 << 20;
 constexpr DWORD kLastRecordType = EMR_CREATECOLORSPACEW;
 
 void CheckPoints(const Record& record, size_t bytesForEach) {
@@ -60,6 +61,10 @@ void CheckClip(const Record& record) {
     if (in.Left() >= sizeof(RGNDATAHEADER)) in.Take(in.Get<RGNDATAHEADER>().nCount, sizeof(RECT));
 }
 
+void CheckSavedLevel(const Record& record) {
+    if (record.As<EMRRESTOREDC>().iRelative < -kMaxSavedLevels) throw Malformed("there is no such saved state");
+}
+
 }  // namespace
 
 void CheckRecord(const Record& record) {
@@ -80,6 +85,8 @@ void CheckRecord(const Record& record) {
             return CheckFigures(record, sizeof(POINTS));
         case EMR_EXTSELECTCLIPRGN:
             return CheckClip(record);
+        case EMR_RESTOREDC:
+            return CheckSavedLevel(record);
         case EMR_SELECTOBJECT:
         case EMR_SELECTPALETTE:
         case EMR_DELETEOBJECT:

@@ -33,7 +33,7 @@ TextSpace SpaceOf(const Surface& surface, const TextCall& call, const LOGFONTW& 
     const TEXTMETRICW& metrics = face.Metrics().otmTextMetrics;
     const double cellHeight = font.lfHeight ? font.lfHeight : kDefaultCellHeight;
     const double unit = cellHeight < 0 ? -cellHeight / face.Metrics().otmEMSquare : cellHeight / metrics.tmHeight;
-    const double unitAcross = font.lfWidth ? std::abs(1.0 * font.lfWidth) / std::max(1L, metrics.tmAveCharWidth) : unit;
+    const double unitAcross = font.lfWidth ? std::abs(1.0 * font.lfWidth) / face.AverageWidth() : unit;
     const Matrix size = Matrix::Scaling(unitAcross, unit);
 
     Matrix toPage = TransformOf(surface.Dc());

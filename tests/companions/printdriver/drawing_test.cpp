@@ -1,6 +1,7 @@
 // Every kind of drawing, printed to both formats and seen through Poppler and both raster plug-ins.
 #include <algorithm>
 #include <cmath>
+#include <ranges>
 
 #include "tests/companions/printdriver/test_page.h"
 #include "tests/support/opened_document.h"
@@ -274,14 +275,16 @@ std::vector<Probe> ProbesFromPlayback(const std::wstring& page) {
     const RECT bounds = played.Bounds();
     const Unique<HENHMETAFILE, DeleteEnhMetaFile> metafile(GetEnhMetaFileW(page.c_str()));
     PlayEnhMetaFile(played.dc(), metafile.get(), &bounds);
+    constexpr int kReach = 3;
     std::vector<Probe> probes;
-    for (int y = 3; y < kPageSide - 3; y += 3) {
-        for (int x = 3; x < kPageSide - 3; x += 3) {
-            bool flat = true;
-            for (int i = 0; flat && i < 7 * 7; ++i) {
-                flat = ColourDistance(played.At(x, y), played.At(x - 3 + i % 7, y - 3 + i / 7)) < kColourTolerance / 2;
-            }
-            if (flat) probes.push_back({x, y, played.At(x, y)});
+    for (int y = kReach; y < kPageSide - kReach; y += kReach) {
+        for (int x = kReach; x < kPageSide - kReach; x += kReach) {
+            const COLORREF colour = played.At(x, y);
+            const auto isAlike = [&](int neighbour) {
+                const COLORREF other = played.At(x + (neighbour % 3 - 1) * kReach, y + (neighbour / 3 - 1) * kReach);
+                return ColourDistance(colour, other) < kColourTolerance / 2;
+            };
+            if (std::ranges::all_of(std::views::iota(0, 9), isAlike)) probes.push_back({x, y, colour});
         }
     }
     REQUIRE(std::ranges::count_if(probes, [](const Probe& probe) { return probe.colour != kWhite; }) > 100);

@@ -52,8 +52,13 @@ TEST_CASE("text stays text, also where it came as glyph indices or is refused in
         GetGlyphIndicesW(screen, L"glyphs", 6, glyphs, 0);
         ExtTextOutW(dc, 10, 40, ETO_GLYPH_INDEX, nullptr, reinterpret_cast<wchar_t*>(glyphs), 6, advances);
         Write(dc, 10, 70, L"pi \u03C0 tau");
+        // Arial's own average width and advances at this size, for a face that may only have a stand-in.
+        UseObject(dc, CreateFontW(-25, 11, 0, 0, 0, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Arial"));
+        const INT arial[] = {14, 14, 14, 14, 8};
+        ExtTextOutW(dc, 10, 100, 0, nullptr, L"under", 5, arial);
+        UseFont(dc, L"Liberation Serif", 20, FW_BOLD);
         SetTextAlign(dc, TA_UPDATECP);
-        MoveToEx(dc, 10, 100, nullptr);
+        MoveToEx(dc, 10, 140, nullptr);
         Write(dc, 0, 0, L"in two ");
         Write(dc, 0, 0, L"calls");
     });
@@ -61,10 +66,11 @@ TEST_CASE("text stays text, also where it came as glyph indices or is refused in
     PrintAs(L"text.ovdf", L"text.emf");
 
     const PdfJudge pdf(L"text.pdf");
-    CHECK(pdf.Text() == L"Hello glyphs pi tau in two calls");
+    CHECK(pdf.Text() == L"Hello glyphs pi tau under in two calls");
     CHECK(CountOf("LiberationSerif-Bold", pdf.Ask("pdffonts")) == 1);
     CHECK(CountOf("2 Tr", pdf.Source()) == 0);  // a face that is bold already is not thickened
-    CHECK(CharactersOf(OpenedDocument("text.ovdf").Records()) == L"Hello\r\nglyphs\r\npi \u03C0 tau\r\nin two calls");
+    CHECK(CharactersOf(OpenedDocument("text.ovdf").Records()) ==
+          L"Hello\r\nglyphs\r\npi \u03C0 tau\r\nunder\r\nin two calls");
 }
 
 TEST_CASE("what cannot be printed is named, and the rest is printed") {
