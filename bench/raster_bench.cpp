@@ -68,10 +68,9 @@ void RunBenchmarks() {
 
     const auto best =
         BestSeconds({[&] { doc.Draw(ours); }, [&] { drawBare(true); }, [&] { drawBare(false); }}, kRounds);
-    Report("GdiRaster: a page of text again / bare GDI, a call per line with positions", best[0] / best[1], 2);
-    // Left to the font's own advances, GDI draws another page, and is spared a transform for each character.
-    std::printf("    against calls without the characters' positions: %.2f x (bare GDI with them: %.2f x)\n",
-                best[0] / best[2], best[1] / best[2]);
+    Report("GdiRaster: a page of text again / bare GDI with a call per line", best[0] / best[2], 2);
+    // Wine's GDI transforms each given position in floating point, which is slow under emulation.
+    std::printf("    bare GDI itself, when it is given the characters' positions: %.2f x\n", best[1] / best[2]);
 
     const OpenedDocument smooth("text.ovdf", kVectorQuality);
     const Canvas smoothed(Pixels(kA4Page.width), Pixels(kA4Page.height));
