@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 
 #include "core/path.h"
 #include "gdiraster/drawing/drawing.h"
@@ -44,17 +45,24 @@ void FillBox(HDC dc, const RECT& box, HBRUSH brush, DWORD operation) {
     PatBlt(dc, box.left, box.top, Width(box), Height(box), operation);
 }
 
-// The rule of a table is often thinner than a pixel, and GDI would leave it out. Nothing for any other path.
-std::optional<OwnedPath> WidenedRule(HDC dc, const PathObject& object) {
-    const auto box = object.path.flags & KXP_PATH_RECT && !object.pen ? CornersOf(object.path) : std::nullopt;
-    if (!box || IsRectEmpty(&*box)) return std::nullopt;
-    POINT corners[] = {{box->left, box->top}, {box->right, box->bottom}};
-    auto& [from, to] = corners;
-    if (!LPtoDP(dc, corners, std::size(corners)) || (from.x != to.x && from.y != to.y)) return std::nullopt;
-    to.x += from.x == to.x;
-    to.y += from.y == to.y;
-    DPtoLP(dc, corners, std::size(corners));
-    return OwnedPath::Box({from.x, from.y, to.x, to.y});
+// The whole pixels, at least one, that stand for a span of the page.
+std::pair<LONG, LONG> PixelSpan(LONG from, LONG to, double scale, double offset) {
+    const LONG first = std::lround(from * scale + offset);
+    return {first, std::max(std::lround(to * scale + offset), first + 1)};
+}
+
+// The rule of a table is often thinner than a pixel. Windows keeps the fractions of a transformed path, and leaves
+// such a rule out unless it happens to cross the pixels' centres. Nothing for any other path.
+std::optional<RECT> PixelsOfThinRule(HDC dc, const PathObject& object) {
+    const auto corners = object.path.flags & KXP_PATH_RECT && !object.pen ? CornersOf(object.path) : std::nullopt;
+    XFORM m;
+    if (!corners || IsRectEmpty(&*corners) || !GetWorldTransform(dc, &m)) return std::nullopt;
+    const RECT box = Limited(*corners, CoordinateLimitOf(dc));
+    const bool upright = m.eM11 > 0 && m.eM22 > 0 && m.eM12 == 0 && m.eM21 == 0;
+    if (!upright || std::min(Width(box) * m.eM11, Height(box) * m.eM22) >= 1) return std::nullopt;
+    const auto [left, right] = PixelSpan(box.left, box.right, m.eM11, m.eDx);
+    const auto [top, bottom] = PixelSpan(box.top, box.bottom, m.eM22, m.eDy);
+    return RECT{left, top, right, bottom};
 }
 
 // XOR, AND, XOR: the colour shows where the mask is black, and the two XORs cancel where it is white.
@@ -95,8 +103,12 @@ void GdiDrawPath(HDC dc, const PathObject& object) {
     if (pen) SelectObject(dc, pen.get());
     SetBrushOrigin(dc, object.brushOrigin);
     SetROP2(dc, BinaryRasterOperation(object.mix));
-    const auto rule = WidenedRule(dc, object);
-    GdiBuildPath(dc, rule ? **rule : object.path);
+    if (const auto rule = PixelsOfThinRule(dc, object)) {
+        ModifyWorldTransform(dc, nullptr, MWT_IDENTITY);
+        GdiBuildPath(dc, *OwnedPath::Box(*rule));
+    } else {
+        GdiBuildPath(dc, object.path);
+    }
     const auto draw = !object.pen ? FillPath : object.brush ? StrokeAndFillPath : StrokePath;
     draw(dc);
 }

@@ -21,11 +21,14 @@ TEST_CASE("a rectangle is filled in its box, and a pen is six times as wide as i
 }
 
 TEST_CASE("a rule thinner than a pixel is one pixel thick wherever it falls") {
-    for (LONG at = 100; at < 104; ++at) {
-        const GdiPage page(300);
-        page.Draw({*OwnedPath::Box({0, at, 50, at + 1}), nullptr, &kOrangeBrush});
-        page.Draw({*OwnedPath::Box({at, 0, at + 1, 50}), nullptr, &kOrangeBrush});
-        CHECK(CountOf(page, page.Bounds(), kOrange) == 2 * 16);
+    // Also where a pixel is no whole number of page units, and little more than one.
+    for (const auto& [dpi, length] : {std::pair{300, 16}, {120, 40}}) {
+        for (LONG at = 100; at < 105; ++at) {
+            const GdiPage page(dpi);
+            page.Draw({*OwnedPath::Box({0, at, 50, at + 1}), nullptr, &kOrangeBrush});
+            page.Draw({*OwnedPath::Box({at, 0, at + 1, 50}), nullptr, &kOrangeBrush});
+            CHECK(CountOf(page, page.Bounds(), kOrange) == 2 * length);
+        }
     }
 }
 
