@@ -23,6 +23,21 @@ constexpr double kBlankAdvance = 0.28;
 // Installed outlines are asked for at a size at which hinting and rounding no longer show.
 constexpr int kInstalledEm = 2048;
 
+bool IsAmong(char32_t character, std::span<const std::pair<char32_t, char32_t>> ranges) {
+    return std::ranges::any_of(ranges,
+                               [&](auto range) { return character >= range.first && character <= range.second; });
+}
+
+// In vertical writing, where the font has no vertical form for it. Brackets, dashes and marks of length turn with the
+// line.
+bool StaysUpright(char32_t character) {
+    constexpr std::pair<char32_t, char32_t> kTurned[] = {
+        {0x3008, 0x3011}, {0x3014, 0x301C}, {0x3030, 0x3030}, {0x30A0, 0x30A0}, {0x30FC, 0x30FC},
+        {0xFE58, 0xFE5E}, {0xFF08, 0xFF09}, {0xFF0D, 0xFF0D}, {0xFF1C, 0xFF1E}, {0xFF3B, 0xFF3B},
+        {0xFF3D, 0xFF3D}, {0xFF3F, 0xFF3F}, {0xFF5B, 0xFF60}, {0xFFE3, 0xFFE3}};
+    return IsFullWidth(character) && !IsAmong(character, kTurned);
+}
+
 double SlantOf(const KXFontDesc& font) {
     const int angle = font.italicAngle ? static_cast<int16_t>(font.italicAngle) : kDefaultSlant;
     return std::tan(std::min(std::abs(angle), kSteepestSlant) * std::numbers::pi / 1800);
@@ -106,8 +121,7 @@ bool IsFullWidth(char32_t character) {
     constexpr std::pair<char32_t, char32_t> kRanges[] = {{0x1100, 0x11FF}, {0x2460, 0x24FF}, {0x25A0, 0x27BF},
                                                          {0x2E80, 0xA4CF}, {0xAC00, 0xD7AF}, {0xF900, 0xFAFF},
                                                          {0xFE10, 0xFE6F}, {0xFF01, 0xFF60}, {0xFFE0, 0xFFE7}};
-    return std::ranges::any_of(kRanges,
-                               [&](auto range) { return character >= range.first && character <= range.second; });
+    return IsAmong(character, kRanges);
 }
 
 Typeface::Typeface(const CKXFont& font, uint16_t style) : font_(font), style_(style) {}
@@ -116,7 +130,7 @@ GlyphOutline Typeface::Outline(char32_t character) {
     if (character <= U' ') return {.advance = kBlankAdvance};
     const bool vertical = style_ & KXP_TEXT_VERTICAL;
     if (const auto* glyph = vertical ? FindStored(character, true) : nullptr) return Stored(*glyph, true);
-    if (const auto* glyph = FindStored(character, false)) return Stored(*glyph, vertical && IsFullWidth(character));
+    if (const auto* glyph = FindStored(character, false)) return Stored(*glyph, vertical && StaysUpright(character));
     return Installed(character);
 }
 

@@ -18,7 +18,7 @@ struct LetterHeights {
     double capital = 0;
 };
 
-// Whether the character fills an em square, as those of East Asia do. They stay upright in vertical writing.
+// Whether the character fills an em square, as those of East Asia do.
 bool IsFullWidth(char32_t character);
 
 class Typeface {

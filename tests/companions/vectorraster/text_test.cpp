@@ -33,6 +33,11 @@ TEST_CASE("stored outlines are drawn at their size, angle and style") {
         {"underlined", {L"L L", {20, 100}, 100, KXP_TEXT_UNDERLINE}, {20, 20, 270, 116}, {40, 105}},
         {"vertical Latin", {L"L", {100, 20}, 100, KXP_TEXT_VERTICAL, kStoredFont, 90}, {100, 20, 180, 70}, {170, 60}},
         {"upright", {L"\x4E2D", {100, 20}, 100, KXP_TEXT_VERTICAL, kStoredFont, 90}, {86, 26, 136, 106}, {125, 40}},
+        {"bracket", {L"\xFF08", {100, 20}, 100, KXP_TEXT_VERTICAL, kStoredFont, 90}, {100, 20, 180, 70}, {170, 60}},
+        {"its own form",
+         {L"\x300C", {100, 20}, 100, KXP_TEXT_VERTICAL, kStoredFont, 90},
+         {86, 26, 136, 106},
+         {125, 40}},
     };
     Canvas canvas(320, 320);
     for (const auto& test : cases) {

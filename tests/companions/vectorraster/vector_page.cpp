@@ -35,6 +35,8 @@ ByteBuffer FontData(const wchar_t* face, bool withOutlines) {
         const auto block = Contour({{0, 0}, {0, 800}, {250, 800}, {250, 400}, {500, 400}, {500, 0}}, false);
         font.AddGlyph(L'L', false, 1, block);
         font.AddGlyph(0x4E2D, false, 1, block);
+        font.AddGlyph(0xFF08, false, 1, block);
+        font.AddGlyph(0x300C, true, 1, block);
         font.AddGlyph(L'o', false, 1, Contour({{0, 0}, {0, 500}, {500, 500}, {500, 0}}, true));
     }
     return font.Save();

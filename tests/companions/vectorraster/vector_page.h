@@ -14,7 +14,7 @@ constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 
 // Its face is not installed. 'L' is a block half an em wide and 0.8 high with the upper right quarter cut away,
-// U+4E2D is the same, and 'o' is round and made of control points alone.
+// U+4E2D, U+FF08 and the vertical form of U+300C are the same, and 'o' is round and made of control points alone.
 constexpr int kStoredFont = 1;
 // Liberation Serif, without outlines.
 constexpr int kInstalledFont = 2;
