@@ -1,5 +1,6 @@
 #include "tests/support/sample_pages.h"
 
+#include <algorithm>
 #include <random>
 
 #include "platform/win/text.h"
@@ -127,7 +128,7 @@ std::vector<Exhibit> Exhibits() {
         {"clipped fill",
          [](PrintJob& job, Cell cell) { job.Fill(*OwnedPath::Box(cell.Inset()), kRed, Ellipse(cell.Inset()).get()); },
          {{kCentre, kRed}, {kCorner, kWhite}}},
-        {"pattern", DrawPattern, {{{50, 50}, kRed}, {{150, 50}, kYellow}}},
+        {"pattern", DrawPattern, {{{50, 50}, kRed}, {{120, 50}, kYellow}}},
         {"image",
          [](PrintJob& job, Cell cell) { job.Image(*Quarters(), cell.Inset()); },
          {{kTopLeft, kRed}, {kTopRight, kGreen}, {kBottomLeft, kBlue}}},
@@ -266,4 +267,10 @@ std::vector<ColourProbe> EveryKindProbes() {
         }
     }
     return probes;
+}
+
+POINT EveryKindPatternOrigin() {
+    const std::vector<Exhibit> exhibits = Exhibits();
+    const Cell cell = CellOf(std::ranges::find(exhibits, &DrawPattern, &Exhibit::draw) - exhibits.begin());
+    return {cell.x, cell.y};
 }

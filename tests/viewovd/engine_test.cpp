@@ -36,7 +36,8 @@ TEST_CASE("a handle that cannot be an address is rejected") {
               engine.ViewToRealRect(handle, 0, kScreen, 100, 1, 1, 2, 2, out),
               engine.ViewToUserRect(handle, 0, kScreen, 100, 1, 1, 2, 2, out), engine.ViewPageStart(handle, 0),
               engine.ViewPageRender(handle, 0, 100, nullptr), engine.ViewPageEnd(handle, 0),
-              engine.ViewSetQuality(handle, 0), engine.ViewClip(handle, nullptr)}) {
+              engine.ViewSetQuality(handle, 0), engine.ViewClip(handle, nullptr),
+              engine.ViewPrint(handle, nullptr, 0)}) {
             CHECK(result == VR_BADHANDLE);
         }
         CHECK(engine.ViewPageGetObjInfos(handle, 0, OBJINFO_TEXT, nullptr, 0) == 0);

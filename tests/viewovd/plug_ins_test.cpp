@@ -44,6 +44,13 @@ COLORREF MeanColour(const Canvas& canvas, POINT corner, int side) {
     return RGB(red / count, green / count, blue / count);
 }
 
+// On a screen only the origin of a pattern is scaled: its pixels are the screen's, as with any brush of GDI.
+POINT PixelOf(const ColourProbe& probe) {
+    const POINT scaled = probe.what == std::string_view("pattern") ? EveryKindPatternOrigin() : probe.at;
+    return {MulDiv(scaled.x, kScreenDpi, kA4Page.dpiX) + probe.at.x - scaled.x,
+            MulDiv(scaled.y, kScreenDpi, kA4Page.dpiY) + probe.at.y - scaled.y};
+}
+
 bool SameRecords(const std::vector<ViewObjInfo>& a, const std::vector<ViewObjInfo>& b) {
     return std::ranges::equal(std::as_bytes(std::span(a)), std::as_bytes(std::span(b)));
 }
@@ -66,13 +73,10 @@ TEST_CASE("the plug-ins agree on every kind of object, also with images that the
     CHECK(Differences(gdi, vector) > 0);  // or the quality has not changed
 
     for (const ColourProbe& probe : EveryKindProbes()) {
-        const std::string what = probe.what;
-        if (what == "pattern") continue;  // a brush repeats by the pixel, not by the page unit
-        CAPTURE(what);
-        for (const Canvas* canvas : {&gdi, &vector}) {
-            const COLORREF seen = canvas->At(probe.at.x * kScreenDpi / 300, probe.at.y * kScreenDpi / 300);
-            CHECK(ColourDistance(seen, probe.colour) <= 8);
-        }
+        INFO(std::string(probe.what));
+        const auto [x, y] = PixelOf(probe);
+        CHECK(ColourDistance(gdi.At(x, y), probe.colour) <= 8);
+        CHECK(ColourDistance(vector.At(x, y), probe.colour) <= 8);
     }
 
     constexpr int kSide = 16;
