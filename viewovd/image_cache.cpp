@@ -8,9 +8,6 @@
 
 namespace {
 
-// The decoded pages of a long scanned document would fill the address space, and the later ones would stay blank.
-constexpr uint64_t kBudgetBytes = 256 << 20;
-
 uint32_t FormatOfDepth(int bitsPerPixel) {
     switch (bitsPerPixel) {
         case 1:
@@ -81,7 +78,7 @@ SharedBitmap ImageCache::DecodeImage(const CKXPObj& node, bool isMask, BitmapDem
 }
 
 void ImageCache::KeepWithinBudget() {
-    while (bytes_ > kBudgetBytes && entries_.size() > 1) {
+    while (bytes_ > budgetBytes_ && entries_.size() > 1) {
         const auto oldest =
             std::ranges::min_element(entries_, {}, [](const auto& kept) { return kept.second.lastUse; });
         bytes_ -= (*oldest->second.bitmap)->dataSize;

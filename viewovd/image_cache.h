@@ -17,6 +17,10 @@ using SharedBitmap = std::shared_ptr<const OwnedBitmap>;
 
 class ImageCache {
 public:
+    // The decoded pages of a long scanned document would fill the address space, and the later ones would stay blank.
+    // Beyond the budget, the images that have lain unused the longest are dropped.
+    explicit ImageCache(uint64_t budgetBytes = 256 << 20) : budgetBytes_(budgetBytes) {}
+
     // Null when the image is damaged or cannot be had in any of the formats. An image that is kept already comes as it
     // was first decoded.
     SharedBitmap DecodeImage(const CKXPObj& node, bool isMask, BitmapDemand demand);
@@ -29,6 +33,7 @@ private:
 
     void KeepWithinBudget();
 
+    uint64_t budgetBytes_;
     std::map<uint32_t, Entry> entries_;
     uint64_t uses_ = 0;
     uint64_t bytes_ = 0;
