@@ -1,7 +1,7 @@
 #include "viewovd/print/failure.h"
 
 #include "platform/win/text.h"
-#include "viewovd/dialogs/print_dialog.h"
+#include "viewovd/print/print_dialog.h"
 
 namespace {
 

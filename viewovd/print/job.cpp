@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "platform/win/text.h"
-#include "viewovd/dialogs/print_dialog.h"
-#include "viewovd/dialogs/progress_dialog.h"
 #include "viewovd/dialogs/resource.h"
 #include "viewovd/print/failure.h"
 #include "viewovd/print/page_printer.h"
+#include "viewovd/print/print_dialog.h"
+#include "viewovd/print/progress_dialog.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "viewovd/dialogs/print_dialog.h"
+#include "viewovd/print/print_dialog.h"
 
 #include <algorithm>
 #include <cwchar>

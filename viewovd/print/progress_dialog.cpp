@@ -1,4 +1,4 @@
-#include "viewovd/dialogs/progress_dialog.h"
+#include "viewovd/print/progress_dialog.h"
 
 #include "viewovd/dialogs/language.h"
 #include "viewovd/dialogs/resource.h"
