@@ -39,17 +39,17 @@ uint32_t IntHypot(uint32_t a, uint32_t b) {
     return uint64_t{root} * root < square ? root + 1 : root;
 }
 
+std::wstring FaceNameOf(const KXFontDesc& font, uint16_t textFlags) {
+    std::wstring name = textFlags & KXP_TEXT_VERTICAL ? L"@" : L"";
+    return name.append(font.name1).substr(0, LF_FACESIZE - 1);
+}
+
 std::optional<TextRun> TextRun::Resolve(const TextObject& object, const FontTable& fonts) {
     const CKXFont* font = fonts.Find(object.fontId);
     if (!(object.mix.flags & KXP_MIX_XFORM) || !font || !font->GetDescriptor()) return std::nullopt;
     const uint16_t emSize = font->GetDescriptor()->emSize;
     const auto& m = object.mix.xform;
     return TextRun{object, *font, {ScaleEm(emSize, m[0], m[1]), ScaleEm(emSize, m[2], m[3])}, PlaceChars(object.text)};
-}
-
-std::wstring TextRun::FaceName() const {
-    std::wstring name = Has(KXP_TEXT_VERTICAL) ? L"@" : L"";
-    return name.append(font.GetDescriptor()->name1).substr(0, LF_FACESIZE - 1);
 }
 
 int TextRun::Escapement() const {

@@ -10,6 +10,9 @@
 // The smallest integer that is not below the length of the vector (a, b).
 uint32_t IntHypot(uint32_t a, uint32_t b);
 
+// The name that GDI knows the font by: with "@" for vertical text, and cut to fit a LOGFONT.
+std::wstring FaceNameOf(const KXFontDesc& font, uint16_t textFlags);
+
 struct PlacedChar {
     wchar_t code;
     POINT pen;  // on the baseline, in page units
@@ -21,8 +24,6 @@ struct TextRun : TextObject {
     static std::optional<TextRun> Resolve(const TextObject& object, const FontTable& fonts);
 
     bool Has(uint16_t textFlag) const { return text.flags & textFlag; }
-    // The name that GDI knows the font by: with "@" for vertical text, and cut to fit a LOGFONT.
-    std::wstring FaceName() const;
     // Counter-clockwise on the page, in tenths of a degree.
     int Escapement() const;
     // From the top of the cell down to the baseline, in page units.

@@ -46,12 +46,10 @@ PageImage::PageImage(const Surface& surface) : target_(surface.dc), area_(Visibl
 
     const WithoutTransform plain(target_);
     const BitmapDC copy(bitmap_.get());
-    // A printer cannot be read, and is white.
-    const bool readable =
-        GetDeviceCaps(target_, TECHNOLOGY) == DT_RASDISPLAY && GetObjectType(target_) != OBJ_ENHMETADC;
     SetStretchBltMode(copy, COLORONCOLOR);
-    if (!readable || !StretchBlt(copy, 0, 0, size_.cx, size_.cy, target_, area_.left, area_.top, Width(area_),
-                                 Height(area_), SRCCOPY)) {
+    // A printer cannot be read, and is white.
+    if (!IsDisplay(target_) || !StretchBlt(copy, 0, 0, size_.cx, size_.cy, target_, area_.left, area_.top, Width(area_),
+                                           Height(area_), SRCCOPY)) {
         PatBlt(copy, 0, 0, size_.cx, size_.cy, WHITENESS);
     }
     GdiFlush();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "companions/vectorraster/page_image.h"
+#include "core/text_run.h"
 #include "platform/win/text.h"
 
 namespace {
@@ -105,7 +106,7 @@ UniqueFont CreateInstalledFont(const KXFontDesc& font, uint16_t style) {
                     .lfItalic = (style & KXP_TEXT_ITALIC) != 0,
                     .lfCharSet = DEFAULT_CHARSET,
                     .lfOutPrecision = OUT_OUTLINE_PRECIS};
-    WcsCopy(wanted.lfFaceName, (style & KXP_TEXT_VERTICAL ? L"@" : L"") + std::wstring(font.name1));
+    WcsCopy(wanted.lfFaceName, FaceNameOf(font, style));
     return UniqueFont(CreateFontIndirectW(&wanted));
 }
 

@@ -17,16 +17,14 @@ bool CropAxis(LONG& srcFrom, LONG& srcTo, LONG& dstFrom, LONG& dstTo, LONG size)
     const LONG from = std::max(srcFrom, 0L);
     const LONG to = std::min(srcTo, size);
     if (from >= to) return false;
-    const auto landing = [=](int64_t src) -> LONG {
-        return dstFrom + (src - srcFrom) * (dstTo - dstFrom) / (int64_t{srcTo} - srcFrom);
-    };
+    const auto landing = [=](LONG src) { return Landing(src, srcFrom, srcTo, dstFrom, dstTo); };
     std::tie(srcFrom, srcTo, dstFrom, dstTo) = std::tuple(from, to, landing(from), landing(to));
     return dstFrom != dstTo;
 }
 
 // The size to which the source must shrink, if it must. Printers and metafiles get all the pixels.
 std::optional<SIZE> ShrunkSize(HDC dc, const KXPBltPos& position) {
-    if (GetDeviceCaps(dc, TECHNOLOGY) != DT_RASDISPLAY || GetObjectType(dc) == OBJ_ENHMETADC) return std::nullopt;
+    if (!IsDisplay(dc)) return std::nullopt;
     const auto& [dst, src] = position;
     POINT corners[] = {{dst.left, dst.top}, {dst.right, dst.bottom}};
     LPtoDP(dc, corners, std::size(corners));

@@ -3,6 +3,11 @@
 
 #include "gdiraster/drawing/dib.h"
 
+// Where the edge at `at` in a range lands in another.
+constexpr LONG Landing(int64_t at, int64_t from, int64_t to, int64_t otherFrom, int64_t otherTo) {
+    return otherFrom + (at - from) * (otherTo - otherFrom) / (to - from);
+}
+
 // The position with its source in order and cut to the bitmap. Nothing when no pixel of the bitmap would be drawn.
 std::optional<KXPBltPos> Crop(HDC dc, const KXPBitmap& bitmap, KXPBltPos position);
 

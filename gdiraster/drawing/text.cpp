@@ -97,10 +97,11 @@ UniqueFont CreateFontFor(const TextRun& run, int escapement) {
     const auto [width, height] = run.cell;
     // GDI's width is that of an average character, half an em; 0 leaves the face its own proportions.
     const int averageWidth = width != height || run.text.flags ? std::min(width, kMaxWidthToHeight * height) / 2 : 0;
+    const std::wstring face = FaceNameOf(*run.font.GetDescriptor(), run.text.flags);
     return UniqueFont(
         CreateFontW(-height, averageWidth, escapement, escapement, run.Has(KXP_TEXT_BOLD) ? FW_BOLD : FW_NORMAL,
                     run.Has(KXP_TEXT_ITALIC), run.Has(KXP_TEXT_UNDERLINE), run.Has(KXP_TEXT_STRIKEOUT), DEFAULT_CHARSET,
-                    OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, TMPF_TRUETYPE, run.FaceName().c_str()));
+                    OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, TMPF_TRUETYPE, face.c_str()));
 }
 
 }  // namespace

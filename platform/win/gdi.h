@@ -73,6 +73,11 @@ private:
     ScopedSelect selected_;
 };
 
+// Whether the device context has pixels as a screen does. That of a printer or a metafile only records.
+inline bool IsDisplay(HDC dc) {
+    return GetDeviceCaps(dc, TECHNOLOGY) == DT_RASDISPLAY && GetObjectType(dc) != OBJ_ENHMETADC;
+}
+
 // A device-independent bitmap of 32-bit pixels (0x00RRGGBB), top row first. Null when it cannot be made.
 inline UniqueBitmap CreateRgbBitmap(int width, int height, uint32_t** pixels = nullptr) {
     if (width <= 0 || height <= 0 || int64_t{width} * height > INT32_MAX / 4) return nullptr;

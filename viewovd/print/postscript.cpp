@@ -19,11 +19,6 @@ constexpr int kLeastBlock = 256;
 // In the printer's pixels for a page unit. A finer pattern would take too many pictures, and is left to the driver.
 constexpr double kFinestPattern = 0.25;
 
-// Where the edge at `at` in a range lands in another.
-LONG Landing(LONG at, LONG from, LONG to, LONG otherFrom, LONG otherTo) {
-    return otherFrom + (int64_t{at} - from) * (otherTo - otherFrom) / (to - from);
-}
-
 // The pixels of a stretched bitmap that let drawing through: those that are not of the hiding colour.
 class Stencil {
 public:
