@@ -69,7 +69,7 @@ SharedBitmap ImageCache::DecodeImage(const CKXPObj& node, bool isMask, BitmapDem
         kept->second.lastUse = ++uses_;
         return kept->second.bitmap;
     }
-    const SharedBitmap bitmap = Guarded<SharedBitmap>(nullptr, [&] { return Decode(node, isMask, demand); });
+    SharedBitmap bitmap = Guarded<SharedBitmap>(nullptr, [&] { return Decode(node, isMask, demand); });
     if (!bitmap) return nullptr;
     entries_[node.GetId()] = {bitmap, ++uses_};
     bytes_ += (*bitmap)->dataSize;
