@@ -53,7 +53,12 @@ void Canvas::SaveBmp(const std::wstring& path) const {
     ByteWriter out;
     out.Put(BITMAPFILEHEADER{.bfType = 'B' | 'M' << 8, .bfSize = headers + 4 * count, .bfOffBits = headers});
     out.Put(BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), width_, -height_, 1, 32, BI_RGB});
-    out.PutMany(pixels_, count);
+    // GDI leaves the fourth byte of what it draws zero, which some viewers take for transparent.
+    std::vector<uint32_t> opaque(pixels_, pixels_ + count);
+    for (uint32_t& pixel : opaque) {
+        pixel |= 0xFF000000;
+    }
+    out.PutMany(opaque.data(), count);
     SaveFile(path, out.Finish());
 }
 
