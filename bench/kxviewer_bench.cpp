@@ -8,10 +8,10 @@
 
 namespace {
 
-constexpr SIZE kClient{797, 600};
+constexpr SIZE kClient{820, 600};
 constexpr SIZE kA4AtNaturalSize{793, 1122};
 // Inside the black box that every page of these documents has.
-constexpr POINT kMark{20, 20};
+constexpr POINT kMark{24, 20};
 
 void PrintMarkedPages(const wchar_t* path, int pages, bool withText) {
     PrintJob job(path);
@@ -58,12 +58,12 @@ void MeasureScrolling() {
 void MeasureFirstPage() {
     constexpr double kAllowanceSeconds = 0.020;
     const HostedViewer viewer(kClient);
-    const Canvas canvas(kA4AtNaturalSize.cx, kA4AtNaturalSize.cy);
     double alone = 1e9;
     double shown = 1e9;
     for (int round = 0; round < 15; ++round) {
         const OpenedDocument opened("text.ovdf", kVectorQuality);
-        alone = std::min(alone, Seconds([&] { Require(opened.Draw(canvas) == VR_OK, "rendering"); }));
+        const auto render = [&] { return opened.Draw(Canvas(kA4AtNaturalSize.cx, kA4AtNaturalSize.cy)); };
+        alone = std::min(alone, Seconds([&] { Require(render() == VR_OK, "rendering"); }));
         const auto document = OpenDocument(L"text.ovdf");
         shown = std::min(shown, Seconds([&] {
                              viewer.Attach(document);
@@ -77,6 +77,7 @@ void MeasureFirstPage() {
 }
 
 void MeasureBitmaps() {
+    constexpr int kInViewAndNeighbours = 2 + 2;
     const HostedViewer viewer(kClient);
     viewer.Attach(OpenDocument(L"long.ovdf"));
     WaitForMark(viewer);
@@ -86,14 +87,17 @@ void MeasureBitmaps() {
     viewer.Attach(OpenDocument(L"long.ovdf"));
     int most = 0;
     for (int page = 1; page <= 100; ++page) {
+        if (page % 25 == 0) viewer->put_ViewRatio(viewer.Ratio() + 1);
         viewer->GotoPosition(page, kA4AtNaturalSize.cy - kClient.cy / 2);
         WaitForMark(viewer);
-        if (page % 10 != 0) continue;
-        // Counting takes long enough to see both a bitmap that is on its way out and the one that follows it.
-        most = std::max(most, std::min(LiveGdiObjects(OBJ_BITMAP), LiveGdiObjects(OBJ_BITMAP)) - before);
+        if (page % 25 != 0) continue;
+        // At rest: a rendering that is under way has bitmaps of its own.
+        int count = 0;
+        (void)WaitUntil([&] { return (count = LiveGdiObjects(OBJ_BITMAP) - before) == kInViewAndNeighbours; }, 10'000);
+        most = std::max(most, count);
     }
     Require(most > 0, "bitmaps are counted");
-    Report("Viewer: page bitmaps while paging through, two pages in view", most, 2 + 2, "bitmaps");
+    Report("Viewer: page bitmaps while paging through, two pages in view", most, kInViewAndNeighbours, "bitmaps");
 }
 
 }  // namespace

@@ -3,18 +3,17 @@
 
 #include <windows.h>
 
-#include <algorithm>
-
 // A bar that is not needed is disabled rather than hidden, so the client area keeps its size.
 inline void SetScrollBar(HWND window, int bar, int maximum, int page, int position) {
     if (!window) return;
-    const UINT shownPage = std::min(page, maximum + 1);  // as the bar itself limits it
-    // Setting a bar redraws it, and a themed one takes longer over that than the pages do.
-    SCROLLINFO info{sizeof info, SIF_ALL};
-    const bool known = GetScrollInfo(window, bar, &info);
-    if (known && info.nMax == maximum && info.nPage == shownPage && info.nPos == position) return;
-    info = {sizeof info, SIF_ALL | SIF_DISABLENOSCROLL, 0, maximum, shownPage, position};
-    SetScrollInfo(window, bar, &info, TRUE);
+    const SCROLLINFO wanted{sizeof wanted, SIF_ALL | SIF_DISABLENOSCROLL, 0, maximum, UINT(page), position};
+    SCROLLINFO old{sizeof old, SIF_ALL};
+    const bool known = GetScrollInfo(window, bar, &old);
+    // A themed bar can take longer to draw than the pages do.
+    const auto disabled = [](const SCROLLINFO& info) { return static_cast<int>(info.nPage) > info.nMax || !info.nMax; };
+    const bool looksTheSame = (disabled(old) && disabled(wanted)) ||
+                              (old.nMax == maximum && old.nPage == wanted.nPage && old.nPos == position);
+    SetScrollInfo(window, bar, &wanted, !known || !looksTheSame);
 }
 
 // Unlike the one in a scroll message, it has 32 bits.

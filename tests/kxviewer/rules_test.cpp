@@ -127,17 +127,15 @@ TEST_CASE("a search goes on from its last hit") {
         size_t index;
     };
     const Step steps[] = {
-        {{L"ab", false, true}, -1, 0},       // nothing lies above the start
-        {{L"ab", true, true}, 0, 0},         // at the very first record
-        {{L"AB", true, false}, 0, 2},        // the same text, and right after the hit
-        {{L"a", true, true}, 0, 2},          // a new text tries the same place
-        {{L"ab", true, true}, 0, 2},         //
-        {{L"ab", true, true}, 2, 7},         // up to the last record
-        {{L"ab", true, true}, -1, 0},        // no wrapping
-        {{L"\u00E9", false, false}, -1, 0},  // only ASCII is folded
-        {{L"b\r\nC", false, false}, 2, 1},   // over a line break
-        {{L"ab", false, true}, 0, 2},        //
-        {{L"ab", false, true}, 0, 0},
+        {{L"ab", false, true}, -1, 0},                                    // nothing lies above the start
+        {{L"ab", true, true}, 0, 0},                                      // at the very first record
+        {{L"AB", true, false}, 0, 2},                                     // the same text, and right after the hit
+        {{L"a", true, true}, 0, 2},                                       // a new text tries the same place
+        {{L"ab", true, true}, 0, 2},        {{L"ab", true, true}, 2, 7},  // up to the last record
+        {{L"ab", true, true}, -1, 0},                                     // no wrapping
+        {{L"\u00E9", false, false}, -1, 0},                               // only ASCII is folded
+        {{L"b\r\nC", false, false}, 2, 1},                                // over a line break
+        {{L"ab", false, true}, 0, 2},       {{L"ab", false, true}, 0, 0},
     };
     TextSearch search;
     for (const Step& step : steps) {
