@@ -60,7 +60,8 @@ CMainFrame::CMainFrame()
 }
 
 void CMainFrame::OpenDocument(const std::wstring& path) try {
-    const Automation document = LoadDocument(hwnd(), path);
+    // A dialog whose owner is still hidden would have no button on the task bar.
+    const Automation document = LoadDocument(IsWindowVisible(hwnd()) ? hwnd() : nullptr, path);
     if (!document) return;
     auto child = std::make_unique<CChildFrame>(*this, Documents());
     child->BindDocument(document.get(), FileNameFromPath(path));

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/ui/resource.h"
 #include "platform/win/library.h"
 
 Dialog::~Dialog() {
@@ -74,5 +75,5 @@ bool Dialog::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 int ShowMessage(HWND owner, const std::wstring& text, UINT flags) {
-    return MessageBoxW(owner, text.c_str(), LoadText(kApplicationTitleString).c_str(), flags);
+    return MessageBoxW(owner, text.c_str(), LoadText(IDS_APPLICATION_TITLE).c_str(), flags);
 }

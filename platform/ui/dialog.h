@@ -42,7 +42,5 @@ private:
     HWND hwnd_ = nullptr;
 };
 
-constexpr UINT kApplicationTitleString = 57344;
-
 // With the application's title as its caption.
 int ShowMessage(HWND owner, const std::wstring& text, UINT flags = MB_OK | MB_ICONEXCLAMATION);

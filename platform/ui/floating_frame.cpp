@@ -1,5 +1,11 @@
 #include "platform/ui/floating_frame.h"
 
+namespace {
+
+constexpr POINT kSmallestSize = {120, 100};
+
+}  // namespace
+
 FloatingFrame::FloatingFrame(HWND owner, DWORD style, Handlers handlers)
     : Window({.className = WindowClass(L"Orvela.Floating"),
               .style = style | WS_POPUP | WS_CLIPCHILDREN,
@@ -35,8 +41,16 @@ LRESULT FloatingFrame::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             if (wParam != HTCAPTION) break;
             (message == WM_NCLBUTTONDOWN ? handlers_.captionPressed : handlers_.captionDoubleClicked)();
             return 0;
+        case WM_MOUSEACTIVATE:
+            // A click on a floating bar leaves the keyboard with the document.
+            if (!HasStyle(hwnd(), WS_CAPTION) || GetActiveWindow() == hwnd()) break;
+            SetForegroundWindow(GetWindow(hwnd(), GW_OWNER));
+            return MA_NOACTIVATE;
+        case WM_SYSCOMMAND:
+            if ((wParam & kSystemCommandMask) != SC_KEYMENU) break;
+            return SendMessageW(GetWindow(hwnd(), GW_OWNER), message, wParam, lParam);
         case WM_GETMINMAXINFO:
-            if (HasStyle(hwnd(), WS_THICKFRAME)) reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = {120, 100};
+            if (HasStyle(hwnd(), WS_THICKFRAME)) reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = kSmallestSize;
             return 0;
         case WM_SIZE:
         case WM_MOVE:

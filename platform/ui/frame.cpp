@@ -98,7 +98,7 @@ LRESULT FrameWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = kSmallestSize;
             return 0;
         case WM_SYSCOMMAND:
-            if ((wParam & 0xFFF0) != SC_KEYMENU || lParam || IsIconic(hwnd())) break;
+            if ((wParam & kSystemCommandMask) != SC_KEYMENU || lParam || IsIconic(hwnd())) break;
             bars_.TheMenuBar().ToggleKeyboardMode();
             return 0;
         case WM_CONTEXTMENU:

@@ -24,7 +24,7 @@ bool LinkButton::Follow() const {
 void LinkButton::Paint(HDC dc) {
     const RECT client = ClientRect(hwnd());
     Fill(dc, client, GetSysColor(COLOR_BTNFACE));
-    DrawLabel(dc, client, WindowText(hwnd()), GetSysColor(COLOR_HOTLIGHT), DT_CENTER | DT_NOPREFIX, font_.get());
+    DrawLabel(dc, client, WindowText(hwnd()), Colours().accent, DT_CENTER | DT_NOPREFIX, font_.get());
     if (GetFocus() == hwnd()) DrawFocusRect(dc, &client);
 }
 

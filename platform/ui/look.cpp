@@ -33,7 +33,7 @@ Palette SystemPalette() {
         .greyText = GetSysColor(COLOR_GRAYTEXT),
         .highlightText = GetSysColor(COLOR_HIGHLIGHTTEXT),
         .highlightBorder = GetSysColor(COLOR_BTNTEXT),
-        .accent = GetSysColor(COLOR_HIGHLIGHT),
+        .accent = GetSysColor(COLOR_HOTLIGHT),
         .bar = flat(COLOR_BTNFACE),
         .hot = flat(COLOR_HIGHLIGHT),
         .checked = flat(COLOR_HIGHLIGHT),
@@ -87,6 +87,7 @@ constexpr uint16_t kGlyphs[][kGlyphSize] = {
     {0, 0, 0, 0b011111110, 0b001111100, 0b000111000, 0b000010000, 0, 0},
     {0, 0b000000010, 0b000000110, 0b010001110, 0b011011100, 0b011111000, 0b001110000, 0b000100000, 0},
     {0, 0, 0b000111000, 0b001111100, 0b001111100, 0b001111100, 0b000111000, 0, 0},
+    {0, 0b000100000, 0b000110000, 0b000111000, 0b000111100, 0b000111000, 0b000110000, 0b000100000, 0},
 };
 
 }  // namespace

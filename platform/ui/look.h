@@ -44,7 +44,7 @@ inline const Palette& Colours() {
 }
 
 enum class Highlight { None, Hot, Checked, Pressed };
-enum class Glyph { Close, Pinned, Unpinned, Menu, Check, Bullet };
+enum class Glyph { Close, Pinned, Unpinned, Menu, Check, Bullet, Submenu };
 
 void Fill(HDC dc, const RECT& rect, COLORREF colour);
 // From the top, or from the left.

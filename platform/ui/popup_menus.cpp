@@ -154,7 +154,11 @@ void PopupMenus::Draw(const DRAWITEMSTRUCT& request) const {
         if (!item.image) DrawGlyph(dc, column, mark, markInk);
     }
     item.image.Draw(dc, column, item.state.enabled);
-    TakeStrip(text, Side::Right, kArrowColumn);
+    const RECT arrow = TakeStrip(text, Side::Right, kArrowColumn);
     DrawLabel(dc, text, item.label, ink, DT_LEFT);
     DrawLabel(dc, text, item.shortcut, ink, DT_RIGHT);
+    if (!GetSubMenu(item.menu, item.position)) return;
+    DrawGlyph(dc, arrow, Glyph::Submenu, ink);
+    // The system would draw its own arrow next, in the colours of its own highlight.
+    ExcludeClipRect(dc, arrow.left, arrow.top, arrow.right, arrow.bottom);
 }

@@ -69,6 +69,9 @@ protected:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 };
 
+// The other bits of WM_SYSCOMMAND's wParam are the system's.
+constexpr WPARAM kSystemCommandMask = 0xFFF0;
+
 std::wstring WindowText(HWND window);
 
 RECT ClientRect(HWND window);

@@ -54,8 +54,7 @@ SIZE Bar::Measure(bool vertical) const {
     return vertical ? SIZE{items.cx + sides, items.cy + ends} : SIZE{items.cx + ends, items.cy + sides};
 }
 
-void Bar::Orient(bool vertical, bool floating) {
-    floating_ = floating;
+void Bar::Orient(bool vertical) {
     if (std::exchange(vertical_, vertical) != vertical) FillControl();
 }
 
@@ -104,10 +103,6 @@ LRESULT Bar::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             }
             SetCursor(LoadCursorW(nullptr, IDC_SIZEALL));
             return TRUE;
-        case WM_MOUSEACTIVATE:
-            // A click on a floating bar leaves the keyboard with the document.
-            if (floating_) return MA_NOACTIVATE;
-            break;
         case WM_LBUTTONDOWN:
             holder_.DragBar(*this);
             return 0;

@@ -24,7 +24,7 @@ class Bar : public PaintedWindow {
 public:
     UINT Id() const { return id_; }
     SIZE Measure(bool vertical) const;
-    void Orient(bool vertical, bool floating);
+    void Orient(bool vertical);
     // Brings the items up to date with their commands.
     virtual void Refresh() {}
 
@@ -88,7 +88,6 @@ private:
     UINT id_;
     Shape shape_;
     bool vertical_ = false;
-    bool floating_ = false;
     std::vector<Item> items_;
     Control control_;
 };

@@ -110,7 +110,7 @@ RECT BarDocks::FloatingRect(const BarState& state) {
 void BarDocks::Place(const BarState& state, const BarArrangement& arrangement) {
     Bar& bar = BarOf(state.id);
     const bool floating = state.place.floating;
-    bar.Orient(!floating && IsVertical(state.place.side), floating);
+    bar.Orient(!floating && IsVertical(state.place.side));
     SetWindowTextW(bar.hwnd(), state.title.c_str());
     if (state.visible && floating) {
         FloatingFrame& frame = FloatingFrameOf(state.id);

@@ -122,6 +122,7 @@ void MenuBar::Open(size_t index, bool byKeyboard) {
         site_.Menus().ShowBeside(Menu(menu_[open_].children), ToScreen(ControlHandle(), ItemRect(open_)), IsUpright());
         SetItemState(open_, TBSTATE_PRESSED, false);
     }
+    if (std::exchange(escaped_, false) && open_ < menu_.size()) Mark(open_);
 }
 
 LRESULT CALLBACK MenuBar::FilterHook(int code, WPARAM wParam, LPARAM lParam) {
@@ -133,6 +134,9 @@ LRESULT CALLBACK MenuBar::FilterHook(int code, WPARAM wParam, LPARAM lParam) {
 
 bool MenuBar::FilterWhileOpen(const MSG& message) {
     const PopupMenus& menus = site_.Menus();
+    if (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN || IsButtonPress(message.message)) {
+        escaped_ = message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE;
+    }
     const auto itemUnderPointer = [&] {
         const bool onBar = WindowFromPoint(message.pt) == ControlHandle();
         return onBar ? ItemAt(FromScreen(ControlHandle(), message.pt)) : std::nullopt;
@@ -150,14 +154,13 @@ bool MenuBar::FilterWhileOpen(const MSG& message) {
         case WM_LBUTTONDBLCLK:
             if (itemUnderPointer() != open_) return false;
             break;
-        case WM_KEYDOWN:
-            if (message.wParam == VK_ESCAPE && !menus.IsInSubmenu()) Mark(open_);
-            if (message.wParam == VK_LEFT ? menus.IsInSubmenu()
-                                          : message.wParam != VK_RIGHT || menus.IsOnSubmenuEntry()) {
-                return false;
-            }
+        case WM_KEYDOWN: {
+            const bool leftwards = message.wParam == VK_LEFT && !menus.IsInSubmenu();
+            const bool rightwards = message.wParam == VK_RIGHT && !menus.IsOnSubmenuEntry();
+            if (!leftwards && !rightwards) return false;
             next_ = {Neighbour(open_, message.wParam), true};
             break;
+        }
         default:
             return false;
     }

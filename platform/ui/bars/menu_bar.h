@@ -39,5 +39,6 @@ private:
     std::optional<size_t> marked_;  // while the arrow keys walk along the bar
     size_t open_ = 0;
     std::optional<Opening> next_;
+    bool escaped_ = false;  // a menu that Esc closes leaves its title marked
     POINT lastPointer_{};
 };

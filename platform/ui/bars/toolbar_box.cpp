@@ -44,9 +44,13 @@ void ToolbarBox::Refresh() {
     if (enabled != static_cast<bool>(IsWindowEnabled(box_))) EnableWindow(box_, enabled);
 
     const bool focused = GetFocus() == field_.hwnd();
-    if ((focused && Edit_GetModify(field_.hwnd())) || IsDroppedDown() || WindowText(box_) == model_.text) return;
-    SetWindowTextW(box_, model_.text.c_str());
-    if (focused) Edit_SetSel(field_.hwnd(), 0, -1);
+    if ((focused && Edit_GetModify(field_.hwnd())) || IsDroppedDown()) return;
+    if (WindowText(box_) != model_.text) {
+        SetWindowTextW(box_, model_.text.c_str());
+        if (focused) Edit_SetSel(field_.hwnd(), 0, -1);
+    }
+    // A combo box would go on showing its selection without the focus.
+    if (!focused && Edit_GetSel(field_.hwnd())) Edit_SetSel(field_.hwnd(), 0, 0);
 }
 
 void ToolbarBox::OnNotification(UINT code) {

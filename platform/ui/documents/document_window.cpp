@@ -29,7 +29,7 @@ LRESULT DocumentWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             break;
         case WM_SYSCOMMAND:
             // A maximised document is one that fills its tab group.
-            if ((wParam & 0xFFF0) != SC_MAXIMIZE) break;
+            if ((wParam & kSystemCommandMask) != SC_MAXIMIZE) break;
             area_.ShowAsTabs();
             area_.Activate(*this);
             return 0;

@@ -1,7 +1,6 @@
 #include "platform/ui/panes/pane_docks.h"
 
 #include "platform/ui/drag.h"
-#include "platform/ui/panes/dock_guide.h"
 #include "platform/ui/popup_menus.h"
 #include "platform/ui/resource.h"
 
@@ -20,12 +19,15 @@ PaneDocks::PaneDocks(FrameSite& site, CommandMap& commands) : site_(site), comma
     for (const Side side : kSides) {
         strips_.emplace(side, new AutoHideStrip(site.FrameHandle(), *this, side));
     }
-    AddMenuCommands();
 }
 
 void PaneDocks::Add(Pane& pane, const Pane* tabbedWith) {
     const UINT id = pane.Id();
     panes_.push_back(&pane);
+    if (!menuPane_) {
+        menuPane_ = id;
+        AddMenuCommands();
+    }
     if (tabbedWith) {
         layout_.GroupOf(tabbedWith->Id()).panes.push_back(id);
     } else {
@@ -120,41 +122,27 @@ void PaneDocks::Drag(UINT pane, bool wholeGroup) {
     const POINT pressed = PressPosition() - OriginOf(ScreenRect(WindowOf(pane)));
     const POINT grip = {std::min(pressed.x, floatingSize.cx - kCaptionGrip), wholeGroup ? pressed.y : kCaptionGrip};
 
-    struct Target {
-        std::unique_ptr<DockGuide> guide;
-        std::function<void(PaneLayout&)> drop;
-    };
-    std::vector<Target> targets;
-    const auto showGuides = [&] {
-        for (const Side side : kSides) {
-            targets.push_back({std::make_unique<DockGuide>(frame, ToScreen(frame, area_), side),
-                               [&, side](PaneLayout& layout) { layout.Dock(moved, side); }});
-        }
-        for (const PaneGroup& group : layout_.groups) {
-            const auto staying = std::ranges::find_if(group.panes, [&](UINT other) {
-                return !std::ranges::count(moved, other) && !layout_.closed.contains(other);
-            });
-            if (staying == group.panes.end() || !IsWindowVisible(WindowOf(*staying))) continue;
-            targets.push_back({std::make_unique<DockGuide>(frame, ScreenRect(WindowOf(*staying)), std::nullopt),
-                               [&, other = *staying](PaneLayout& layout) { layout.TabWith(moved, other); }});
-        }
-    };
-
+    std::optional<DropTargets> targets;
     PaneLayout proposal;
     DropOutline outline(frame);
     const bool dropped = TrackDrag(frame, [&](POINT pointer) {
-        if (targets.empty()) showGuides();
-        const Target* chosen = nullptr;
-        for (const Target& target : targets) {
-            if (target.guide->Follow(pointer)) chosen = &target;
-        }
+        if (!targets) AddGroupsAsTargets(targets.emplace(frame, ToScreen(frame, area_)), moved);
         proposal = layout_;
-        chosen ? chosen->drop(proposal) : proposal.Float(moved, RectAt(pointer - grip, floatingSize));
+        if (!targets->Follow(pointer, moved, proposal)) proposal.Float(moved, RectAt(pointer - grip, floatingSize));
         outline.Show(ScreenRectIn(proposal, pane));
     });
     if (!dropped) return;
     layout_ = std::move(proposal);
     Activate(pane);
+}
+
+void PaneDocks::AddGroupsAsTargets(DropTargets& targets, const std::vector<UINT>& moved) const {
+    for (const PaneGroup& group : layout_.groups) {
+        std::vector<UINT> staying = layout_.OpenPanes(group);
+        std::erase_if(staying, [&](UINT pane) { return std::ranges::count(moved, pane); });
+        if (staying.empty() || !IsWindowVisible(WindowOf(staying[0]))) continue;
+        targets.AddGroup(staying[0], ScreenRect(WindowOf(staying[0])));
+    }
 }
 
 void PaneDocks::DragSplitter(UINT pane) {
@@ -172,28 +160,22 @@ void PaneDocks::DragSplitter(UINT pane) {
 }
 
 void PaneDocks::AddMenuCommands() {
-    const auto add = [this](UINT command, auto run, auto state) {
-        commands_[command] = {
-            [=, this] { run(layout_.GroupOf(menuPane_)); },
-            [=, this] { return menuPane_ ? state(layout_.GroupOf(menuPane_)) : CommandState{false}; }};
+    const auto chosenIn = [this](PaneMode mode, std::optional<Side> side = std::nullopt) {
+        return [=, this] {
+            const PaneGroup& group = layout_.GroupOf(menuPane_);
+            return CommandState::ChosenIf(group.mode == mode && group.side == side.value_or(group.side));
+        };
     };
     for (const Side side : kSides) {
-        const auto dock = [=, this](const PaneGroup& group) {
-            layout_.Dock(group.panes, side);
+        const auto dock = [=, this] {
+            layout_.Dock(layout_.GroupOf(menuPane_).panes, side);
             Activate(menuPane_);
         };
-        add(ID_PANE_DOCK_LEFT + static_cast<UINT>(side), dock, [=](const PaneGroup& group) {
-            return CommandState::ChosenIf(group.mode == PaneMode::Docked && group.side == side);
-        });
+        commands_[ID_PANE_DOCK_LEFT + static_cast<UINT>(side)] = {dock, chosenIn(PaneMode::Docked, side)};
     }
-    add(
-        ID_PANE_FLOAT, [this](const PaneGroup&) { ToggleFloating(menuPane_); },
-        [](const PaneGroup& group) { return CommandState::ChosenIf(group.mode == PaneMode::Floating); });
-    add(
-        ID_PANE_AUTO_HIDE, [this](const PaneGroup&) { ToggleAutoHide(menuPane_); },
-        [](const PaneGroup& group) { return CommandState::ChosenIf(group.mode == PaneMode::AutoHide); });
-    add(
-        ID_PANE_HIDE, [this](const PaneGroup&) { Close(menuPane_); }, [](const PaneGroup&) { return CommandState(); });
+    commands_[ID_PANE_FLOAT] = {[this] { ToggleFloating(menuPane_); }, chosenIn(PaneMode::Floating)};
+    commands_[ID_PANE_AUTO_HIDE] = {[this] { ToggleAutoHide(menuPane_); }, chosenIn(PaneMode::AutoHide)};
+    commands_[ID_PANE_HIDE] = {[this] { Close(menuPane_); }};
 }
 
 std::vector<Pane*> PaneDocks::OpenPanes(const PaneGroup& group) const {

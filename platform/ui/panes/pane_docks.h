@@ -4,6 +4,7 @@
 #include "platform/ui/floating_frame.h"
 #include "platform/ui/frame_site.h"
 #include "platform/ui/panes/auto_hide_strip.h"
+#include "platform/ui/panes/drop_targets.h"
 
 class PaneDocks : PaneRequests, Pinned {
 public:
@@ -41,6 +42,7 @@ private:
     void DragSplitter(UINT pane) override;
 
     void AddMenuCommands();
+    void AddGroupsAsTargets(DropTargets& targets, const std::vector<UINT>& moved) const;
     std::vector<Pane*> OpenPanes(const PaneGroup& group) const;
     HWND WindowOf(UINT pane) const { return slots_[layout_.IndexOf(pane)].window->hwnd(); }
     RECT FloatingRectFor(UINT pane) const;
@@ -58,5 +60,5 @@ private:
     std::map<Side, std::unique_ptr<AutoHideStrip>> strips_;
     UINT slidOut_ = 0;
     DWORD lastInUse_ = 0;  // when the pointer or the focus was last on the pane that has slid out
-    UINT menuPane_ = 0;
+    UINT menuPane_ = 0;    // on which the commands of the menu act
 };
