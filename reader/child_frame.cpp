@@ -52,6 +52,7 @@ struct ScrollKey {
     WPARAM request;
 };
 
+constexpr int kLinesPerKey = 5;  // its line is a few pixels
 constexpr ScrollKey kScrollKeys[] = {
     {VK_UP, WM_VSCROLL, SB_LINEUP},
     {VK_DOWN, WM_VSCROLL, SB_LINEDOWN},
@@ -87,7 +88,9 @@ bool CChildFrame::PreTranslate(const MSG& message) {
     }
     const auto scroll = std::ranges::find(kScrollKeys, message.wParam, &ScrollKey::key);
     if (scroll == std::end(kScrollKeys)) return false;
-    SendMessageW(viewer_.hwnd(), scroll->message, scroll->request, 0);
+    for (int line = 0; line < kLinesPerKey; ++line) {
+        SendMessageW(viewer_.hwnd(), scroll->message, scroll->request, 0);
+    }
     return true;
 }
 

@@ -18,6 +18,7 @@ public:
     explicit DropOutline(HWND owner);
 
     void Show(const RECT& onScreen);
+    void Hide() const { SetShown(hwnd(), false); }
 
 private:
     void Paint(HDC dc) override;

@@ -54,6 +54,7 @@ void BarDocks::DragBar(Bar& bar) {
         state.place.floatingAt = pointer - grip;
         outline.Show(FloatingRect(state));
     });
+    outline.Hide();
     if (!dropped) return;
     layout_ = std::move(proposal);
     site_.Arrange();

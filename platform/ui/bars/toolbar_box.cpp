@@ -82,6 +82,7 @@ LRESULT ToolbarBox::Field::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
             Edit_SetModify(hwnd(), FALSE);
             break;
         case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
             // The first click selects all, ready to be typed over.
             if (GetFocus() == hwnd()) break;
             SetFocus(hwnd());

@@ -122,7 +122,7 @@ void DocumentArea::DragTab(HWND tab) {
         const std::optional<TabHit> hit = TabAt(end);
         outline.Show(ToScreen(hwnd(), hit ? Strips()[hit->group].RectOf(hit->tab.index) : group ? *under : RECT{}));
     });
-    outline.Show({});
+    outline.Hide();
     if (!dropped || !group || !active_ || active_->hwnd() != tab || !tabbed_) return;
 
     const std::optional<TabHit> hit = TabAt(end);

@@ -131,6 +131,8 @@ void PaneDocks::Drag(UINT pane, bool wholeGroup) {
         if (!targets->Follow(pointer, moved, proposal)) proposal.Float(moved, RectAt(pointer - grip, floatingSize));
         outline.Show(ScreenRectIn(proposal, pane));
     });
+    targets.reset();
+    outline.Hide();
     if (!dropped) return;
     layout_ = std::move(proposal);
     Activate(pane);
