@@ -22,11 +22,19 @@ function(ovd_binary file folder)
         LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/${folder})
 endfunction()
 
-# ovd_deliverable(FILE DESCRIPTION [GUI] ...): a shipped binary in bin/, with its version resource.
+# ovd_deliverable(FILE DESCRIPTION [GUI] [PRINTER_DRIVER] ...): a shipped binary in bin/, with its version resource.
 function(ovd_deliverable file description)
-    ovd_binary(${file} bin ${ARGN})
+    cmake_parse_arguments(PARSE_ARGV 2 ARG "PRINTER_DRIVER" "" "")
+    ovd_binary(${file} bin ${ARG_UNPARSED_ARGUMENTS})
     cmake_path(GET file STEM name)
-    if(file MATCHES "\\.dll$")
+    set(file_version "${PROJECT_VERSION_MAJOR}, ${PROJECT_VERSION_MINOR}, ${PROJECT_VERSION_PATCH}, 0")
+    set(file_subtype VFT2_UNKNOWN)
+    if(ARG_PRINTER_DRIVER)
+        # Windows' spooler reads a driver's kind from its file, whatever the installer claims: 0.3 is user mode.
+        set(file_version "0, 3, ${PROJECT_VERSION_MAJOR}, ${PROJECT_VERSION_MINOR}")
+        set(file_type VFT_DRV)
+        set(file_subtype VFT2_DRV_VERSIONED_PRINTER)
+    elseif(file MATCHES "\\.dll$")
         set(file_type VFT_DLL)
     else()
         set(file_type VFT_APP)

@@ -9,11 +9,18 @@ IFS=';' read -ra notices <<<"$3"
 binaries=("${@:4}")
 source=$(dirname "$(readlink -f "$0")")/$(basename "$package" .msi).wxs
 
+# The CMaps behind DocWriter's character tables share one licence, and differ in the years of their copyright.
+cmap_notice() {
+    local maps=("$OVD_CMAPS"/Adobe-{GB1,CNS1,Japan1,Korea1}/{Uni*-UCS2-H,Uni*-UTF16-H,Adobe-*-UCS2})
+    sed -n 's/^%%Copyright: \(Copyright .*\)/\1/p' "${maps[@]}" | sort -u
+    sed -n '/^%%Copyright: \(Copyright\|---\)/d; s/^%%Copyright: \?//p' "${maps[0]}"
+}
+
 notice() {
     case $1 in
         gcc) cat /usr/share/doc/gcc-mingw-w64-base/copyright ;;
         mingw-w64) cat /usr/share/doc/mingw-w64-common/copyright ;;
-        cmaps) sed -n 's/^%%Copyright: \?//p' "$OVD_CMAPS/Adobe-GB1/UniGB-UCS2-H" ;;
+        cmaps) cmap_notice ;;
         cairo)
             printf 'Cairo is used unchanged, under the MPL. Its source code is available at cairographics.org.\n\n'
             ;;&

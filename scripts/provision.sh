@@ -5,11 +5,12 @@ PROVISIONS=(fonts queue viewer)
 provide_queue() { "$OVD_WINE" "$OVD_BUILD/bin/OVDQueue.exe" install; }
 provide_viewer() { "$OVD_WINE" regsvr32 /s "$(windows_path "$OVD_BUILD/bin/KXViewer.dll")"; }
 
-# Pages ask for Windows' own fonts. Debian's Wine neither finds its symbol fonts nor knows the stand-ins for the others.
+# Pages and dialogs ask for Windows' own fonts. Debian's Wine neither finds those that it brings nor knows the stand-ins
+# for the others. Tahoma, the font of dialogs, takes its Chinese characters from SimSun.
 provide_fonts() {
     local pair
-    ln -sf /usr/share/wine/fonts/{symbol,webdings,wingding}.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
-    for pair in "Times New Roman=Liberation Serif" "Courier New=Liberation Mono"; do
+    ln -sf /usr/share/wine/fonts/{symbol,tahoma,tahomabd,webdings,wingding}.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+    for pair in "Times New Roman=Liberation Serif" "Courier New=Liberation Mono" "SimSun=WenQuanYi Micro Hei"; do
         "$OVD_WINE" reg add 'HKCU\Software\Wine\Fonts\Replacements' /f /v "${pair%=*}" /d "${pair#*=}"
     done
 }

@@ -4,8 +4,9 @@
 
 #include <cstring>
 
-#include "api/printer_data.h"
+#include "driver/kxmon/resource.h"
 #include "platform/win/error.h"
+#include "platform/win/library.h"
 
 namespace {
 
@@ -41,8 +42,8 @@ size_t Pack(std::span<const std::wstring> ports, DWORD level, Packer packer) {
             packer.AddRecord(PORT_INFO_1W{packer.AddText(port)});
         } else {
             packer.AddRecord(PORT_INFO_2W{.pPortName = packer.AddText(port),
-                                          .pMonitorName = packer.AddText(kMonitorName),
-                                          .pDescription = packer.AddText(kMonitorName),
+                                          .pMonitorName = packer.AddText(LoadText(IDS_MONITOR_NAME)),
+                                          .pDescription = packer.AddText(LoadText(IDS_PORT_DESCRIPTION)),
                                           .fPortType = PORT_TYPE_WRITE});
         }
     }

@@ -53,22 +53,22 @@ void CAdvancedSettingPage::Load(const SettingsReader& stored) {
         ComboBox_AddString(GetDlgItem(Window(), IDC_RESOLUTION), std::to_wstring(resolution).c_str());
     }
     values_ = {};
-    values_.embedding.mode = stored.Number(kEmbedMode).value_or(kEmbedNone);
-    if (values_.embedding.mode == kEmbedListed) values_.embedding.faces = stored.Text(kEmbedFonts).value_or(L"");
-    values_.resolution = stored.Number(kResolution).value_or(kDefaultResolution);
-    if (const auto folder = stored.Text(kAutomaticFolder); folder && folder->size() < MAX_PATH)
+    values_.embedding.mode = stored.Number(IDS_EMBED_MODE).value_or(kEmbedNone);
+    if (values_.embedding.mode == kEmbedListed) values_.embedding.faces = stored.Text(IDS_EMBED_FONTS).value_or(L"");
+    values_.resolution = stored.Number(IDS_RESOLUTION).value_or(kDefaultResolution);
+    if (const auto folder = stored.Text(IDS_AUTOMATIC_FOLDER); folder && folder->size() < MAX_PATH)
         values_.folder = *folder;
-    values_.options = stored.Number(kOptions).value_or(kDefaultOptions);
+    values_.options = stored.Number(IDS_OPTIONS).value_or(kDefaultOptions);
     Show();
 }
 
 void CAdvancedSettingPage::Save(const SettingsWriter& stored) {
     ReadControls();
-    stored.Write(kEmbedMode, values_.embedding.mode);
-    if (!values_.embedding.faces.empty()) stored.Write(kEmbedFonts, values_.embedding.faces);
-    stored.Write(kResolution, values_.resolution);
-    stored.Write(kAutomaticFolder, values_.folder);
-    stored.Write(kOptions, values_.options);
+    stored.Write(IDS_EMBED_MODE, values_.embedding.mode);
+    if (!values_.embedding.faces.empty()) stored.Write(IDS_EMBED_FONTS, values_.embedding.faces);
+    stored.Write(IDS_RESOLUTION, values_.resolution);
+    stored.Write(IDS_AUTOMATIC_FOLDER, values_.folder);
+    stored.Write(IDS_OPTIONS, values_.options);
 }
 
 void CAdvancedSettingPage::OnClick(int control) {

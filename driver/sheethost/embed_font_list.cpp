@@ -56,7 +56,7 @@ void CEmbedFontList::OnInit() {
 
     if (embedding_.mode == kEmbedAll && !families.empty()) tree_.SetCheck(root_, true);
     for (const HTREEITEM item : tree_.Children(root_)) {
-        if (IsListed(tree_.GetItemText(item))) tree_.SetCheck(item, true);
+        if (IsSelected(tree_.GetItemText(item))) tree_.SetCheck(item, true);
     }
 }
 
@@ -78,7 +78,7 @@ void CEmbedFontList::OnOK() {
     }
 }
 
-bool CEmbedFontList::IsListed(const std::wstring& family) const {
+bool CEmbedFontList::IsSelected(const std::wstring& family) const {
     const std::wstring entry = family + kFaceSeparator;
     return embedding_.faces.starts_with(entry) || embedding_.faces.find(kFaceSeparator + entry) != entry.npos;
 }

@@ -21,7 +21,7 @@ private:
     void OnInit() override;
     void OnCommand(UINT id, UINT code) override;
     void OnOK();
-    bool IsListed(const std::wstring& family) const;
+    bool IsSelected(const std::wstring& family) const;
 
     Embedding embedding_;
     CCheckTree tree_;

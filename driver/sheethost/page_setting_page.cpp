@@ -1,18 +1,17 @@
 #include "driver/sheethost/page_setting_page.h"
 
-#include "api/printer_data.h"
 #include "driver/sheethost/resource.h"
 
 namespace {
 
 constexpr struct {
     int edit;
-    const wchar_t* value;
+    UINT value;
 } kMargins[] = {
-    {IDC_MARGIN_LEFT, printer_data::kMarginLeft},
-    {IDC_MARGIN_TOP, printer_data::kMarginTop},
-    {IDC_MARGIN_RIGHT, printer_data::kMarginRight},
-    {IDC_MARGIN_BOTTOM, printer_data::kMarginBottom},
+    {IDC_MARGIN_LEFT, IDS_MARGIN_LEFT},
+    {IDC_MARGIN_TOP, IDS_MARGIN_TOP},
+    {IDC_MARGIN_RIGHT, IDS_MARGIN_RIGHT},
+    {IDC_MARGIN_BOTTOM, IDS_MARGIN_BOTTOM},
 };
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The registry key that holds a printer's data.
+// The registry key that holds a printer's data. Its values are named by their identifiers in the string table.
 #pragma once
 
 #include <cstdint>
@@ -12,8 +12,8 @@ class SettingsReader {
 public:
     explicit SettingsReader(const std::wstring& printerName);
 
-    std::optional<uint32_t> Number(const wchar_t* name) const;
-    std::optional<std::wstring> Text(const wchar_t* name) const;
+    std::optional<uint32_t> Number(UINT nameId) const;
+    std::optional<std::wstring> Text(UINT nameId) const;
 
 private:
     UniqueKey key_;
@@ -24,8 +24,8 @@ class SettingsWriter {
 public:
     explicit SettingsWriter(const std::wstring& printerName);
 
-    void Write(const wchar_t* name, uint32_t number) const;
-    void Write(const wchar_t* name, const std::wstring& text) const;
+    void Write(UINT nameId, uint32_t number) const;
+    void Write(UINT nameId, const std::wstring& text) const;
 
 private:
     UniqueKey key_;

@@ -1,6 +1,8 @@
 // KXMon: through the spooler where it can, else with the test in the spooler's place.
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <bit>
 #include <filesystem>
 #include <list>
 #include <map>
@@ -43,10 +45,25 @@ BOOL WINAPI DefineDevice(DWORD flags, const wchar_t* device, const wchar_t* targ
     return TRUE;
 }
 
+// No device here has time-outs.
+COMMTIMEOUTS g_timeouts;
+
+BOOL WINAPI GetTimeouts(HANDLE, COMMTIMEOUTS* timeouts) {
+    *timeouts = g_timeouts;
+    return TRUE;
+}
+
+BOOL WINAPI SetTimeouts(HANDLE device, COMMTIMEOUTS* timeouts) {
+    g_timeouts = *timeouts;
+    return GetFileType(device) == FILE_TYPE_PIPE;
+}
+
 struct MonitorLibrary : Library {
     MonitorLibrary() : Library(BinPath(L"KXMon.dll")) {
         ReplaceImport(L"winspool.drv", "SetJobW", CountSentJobs);
         ReplaceImport(L"kernel32.dll", "DefineDosDeviceW", DefineDevice);
+        ReplaceImport(L"kernel32.dll", "GetCommTimeouts", GetTimeouts);
+        ReplaceImport(L"kernel32.dll", "SetCommTimeouts", SetTimeouts);
     }
 
     LIBRARY_EXPORT(InitializePrintMonitor2);
@@ -89,6 +106,11 @@ std::vector<uintmax_t> JobFileSizes() {
     return sizes;
 }
 
+// The far end of the device "PLOT", for one opening.
+UniqueHandle ListenAsPlotter() {
+    return OwnFile(CreateNamedPipeW(LR"(\\.\pipe\plotter)", PIPE_ACCESS_DUPLEX, 0, 2, 64, 64, 0, nullptr));
+}
+
 struct Spooler {
     Spooler() { g_jobsSent = 0; }
     ~Spooler() { table.pfnShutdown(monitor); }
@@ -115,6 +137,12 @@ struct Spooler {
         const ScopeExit close([&] { table.pfnXcvClosePort(xcv); });
         DWORD needed = 0;
         return table.pfnXcvDataPort(xcv, name, input.data(), input.size(), nullptr, 0, &needed);
+    }
+
+    void AddPlotter() const {
+        DefineDevice(DDD_REMOVE_DEFINITION, L"PLOT", nullptr);
+        REQUIRE(DefineDevice(DDD_RAW_TARGET_PATH, L"PLOT", LR"(\Device\NamedPipe\plotter)"));
+        REQUIRE(Command(L"AddPort", Name(L"PLOT:")) == 0);
     }
 
     bool Lists(std::wstring_view name) const {
@@ -283,17 +311,13 @@ TEST_CASE_FIXTURE(Spooler, "an administrator adds and deletes other ports") {
 }
 
 TEST_CASE_FIXTURE(Spooler, "a job on another port reaches the device of that name") {
-    const auto listen = [] {
-        return OwnFile(CreateNamedPipeW(LR"(\\.\pipe\plotter)", PIPE_ACCESS_DUPLEX, 0, 2, 64, 64, 0, nullptr));
-    };
-    REQUIRE(DefineDevice(DDD_RAW_TARGET_PATH, L"PLOT", LR"(\Device\NamedPipe\plotter)"));
-    REQUIRE(Command(L"AddPort", Name(L"PLOT:")) == 0);
+    AddPlotter();
     CHECK_FALSE(Open(L"PLOT:"));  // nobody listens yet
 
-    const UniqueHandle tried = listen();
+    const UniqueHandle tried = ListenAsPlotter();
     const HANDLE port = Open(L"PLOT:");
     REQUIRE(port);
-    const UniqueHandle device = listen();
+    const UniqueHandle device = ListenAsPlotter();
     REQUIRE(Start(port) == 0);
     REQUIRE(Write(port, Hex("01 02 03")) == 0);
     ByteBuffer received(3);
@@ -304,4 +328,41 @@ TEST_CASE_FIXTURE(Spooler, "a job on another port reaches the device of that nam
     CHECK(table.pfnEndDocPort(port));
     wchar_t target[MAX_PATH];
     CHECK_FALSE(QueryDosDeviceW(L"NONSPOOLED_PLOT", target, std::size(target)));
+}
+
+TEST_CASE_FIXTURE(Spooler, "only the device of a running job takes control codes and time-outs") {
+    constexpr DWORD kPeekIntoPipe = 0x11400C;  // answers four numbers, then the waiting bytes
+    ByteBuffer answer;
+    const auto ask = [&](HANDLE port, DWORD code) {
+        answer.resize(32);
+        DWORD size = 0;
+        const DWORD error = ErrorOf(table.pfnGetPrinterDataFromPort(
+            port, code, nullptr, nullptr, 0, reinterpret_cast<wchar_t*>(answer.data()), answer.size(), &size));
+        answer.resize(size);
+        return error;
+    };
+    COMMTIMEOUTS wanted{10, 20, 30, 40, 50};
+    g_timeouts = {1, 2, 3, 4, 5};
+
+    AddPlotter();
+    const UniqueHandle tried = ListenAsPlotter();
+    const HANDLE plotter = Open(L"PLOT:"), own = Open();
+    REQUIRE(Start(own) == 0);
+    for (const HANDLE withoutDevice : {plotter, own}) {
+        CHECK(ask(withoutDevice, kPeekIntoPipe) == ERROR_INVALID_PARAMETER);
+        CHECK(ErrorOf(table.pfnSetPortTimeOuts(withoutDevice, &wanted, 0)) == ERROR_INVALID_PARAMETER);
+    }
+
+    const UniqueHandle device = ListenAsPlotter();
+    REQUIRE(Start(plotter) == 0);
+    DWORD written = 0;
+    REQUIRE(WriteFile(device.get(), "OK", 2, &written, nullptr));
+    CHECK(ask(plotter, 0) == ERROR_INVALID_PARAMETER);
+    REQUIRE(ask(plotter, kPeekIntoPipe) == 0);
+    REQUIRE(answer.size() == 18);
+    CHECK((answer[16] == 'O' && answer[17] == 'K'));
+
+    CHECK_FALSE(table.pfnSetPortTimeOuts(plotter, &wanted, 1));
+    CHECK(table.pfnSetPortTimeOuts(plotter, &wanted, 0));
+    CHECK(std::bit_cast<std::array<DWORD, 5>>(g_timeouts) == std::array<DWORD, 5>{10, 2, 30, 4, 5});
 }

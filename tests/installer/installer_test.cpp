@@ -82,6 +82,7 @@ TEST_CASE("both packages install, print a page and show it, and are removed") {
     CHECK_FALSE(HasClassKey(L"Orvela.PDF"));
     CHECK(HasNotice(L"Reader", "MOZILLA PUBLIC LICENSE"));
     CHECK(HasNotice(L"Writer", "Haru"));
+    CHECK(HasNotice(L"Writer", "Neither the name of Adobe"));
     CHECK(HasNotice(L"Writer", "GCC RUNTIME LIBRARY EXCEPTION"));
 
     SaveCardMetafile(L"card.emf");

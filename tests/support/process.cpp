@@ -30,16 +30,19 @@ HWND FindNewDialog(DWORD processId) {
 
 }  // namespace
 
-Process::Process(const std::wstring& program, const std::wstring& arguments) : output_(CreateOutputFile()) {
+Process::Process(const std::wstring& program, const std::wstring& arguments, const Preparation& prepare)
+    : output_(CreateOutputFile()) {
     std::wstring commandLine = L'"' + program + L"\" " + arguments;
     STARTUPINFOW startup{
         .cb = sizeof startup, .dwFlags = STARTF_USESTDHANDLES, .hStdOutput = output_.get(), .hStdError = output_.get()};
     PROCESS_INFORMATION started;
-    ThrowLastErrorUnless(
-        CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &started));
-    CloseHandle(started.hThread);
+    ThrowLastErrorUnless(CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr,
+                                        nullptr, &startup, &started));
+    const UniqueHandle thread(started.hThread);
     process_.reset(started.hProcess);
     id_ = started.dwProcessId;
+    if (prepare) prepare(process_.get());
+    ResumeThread(thread.get());
 }
 
 HWND Process::NextDialog() const {

@@ -1,6 +1,7 @@
 // Running another Windows program.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/win/handle.h"
@@ -8,8 +9,11 @@
 
 class Process : Pinned {
 public:
+    // Gets the new process before it runs.
+    using Preparation = std::function<void(HANDLE process)>;
+
     // Throws when the program cannot be started.
-    explicit Process(const std::wstring& program, const std::wstring& arguments = L"");
+    explicit Process(const std::wstring& program, const std::wstring& arguments = L"", const Preparation& prepare = {});
     // Ends a program that is still running.
     ~Process() { TerminateProcess(process_.get(), EXIT_FAILURE); }
 

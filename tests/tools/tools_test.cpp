@@ -54,6 +54,19 @@ void Tick(HWND dialog, int box, bool ticked) {
     CheckDlgButton(dialog, box, ticked ? BST_CHECKED : BST_UNCHECKED);
 }
 
+// Wine has no account but the administrator's. The nearest thing is a process that may not read its own groups.
+void HideGroups(HANDLE process) {
+    HANDLE opened = nullptr;
+    REQUIRE(OpenProcessToken(process, WRITE_DAC, &opened));
+    const UniqueHandle token(opened);
+    ACL nobody;
+    SECURITY_DESCRIPTOR security;
+    InitializeAcl(&nobody, sizeof nobody, ACL_REVISION);
+    InitializeSecurityDescriptor(&security, SECURITY_DESCRIPTOR_REVISION);
+    SetSecurityDescriptorDacl(&security, TRUE, &nobody, FALSE);
+    REQUIRE(SetKernelObjectSecurity(opened, DACL_SECURITY_INFORMATION, &security));
+}
+
 }  // namespace
 
 TEST_CASE("both packages run in order, and one that is missing or fails is named") {
@@ -101,6 +114,13 @@ TEST_CASE("leaving the launcher has to be confirmed") {
     PostMessageW(dialog, WM_CLOSE, 0, 0);
     Answer(launcher, IDYES);
     CHECK(launcher.ExitCode() == 0);
+    CHECK(PackagesRun().empty());
+}
+
+TEST_CASE("a user who is not known to be an administrator is sent away") {
+    const Process launcher(LauncherWith(0, 0), L"", HideGroups);
+    REQUIRE(Answer(launcher, IDOK) == L"You should login as administrator account to install Orvela.");
+    CHECK(launcher.ExitCode() != 0);
     CHECK(PackagesRun().empty());
 }
 
