@@ -5,20 +5,13 @@ PROVISIONS=(fonts queue viewer)
 provide_queue() { "$OVD_WINE" "$OVD_BUILD/bin/OVDQueue.exe" install; }
 provide_viewer() { "$OVD_WINE" regsvr32 /s "$(windows_path "$OVD_BUILD/bin/KXViewer.dll")"; }
 
-<<<<<<< HEAD
 # Pages and dialogs ask for Windows' own fonts. Debian's Wine neither finds those that it brings nor knows the stand-ins
 # for the others. Tahoma, the font of dialogs, takes its Chinese characters from SimSun.
 provide_fonts() {
     local pair
-    ln -sf /usr/share/wine/fonts/{symbol,tahoma,tahomabd,webdings,wingding}.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+    ln -sf /usr/share/wine/fonts/{marlett,symbol,tahoma,tahomabd,webdings,wingding}.ttf \
+        "$WINEPREFIX/drive_c/windows/Fonts/"
     for pair in "Times New Roman=Liberation Serif" "Courier New=Liberation Mono" "SimSun=WenQuanYi Micro Hei"; do
-=======
-# Pages and windows ask for Windows' fonts. Debian's Wine neither finds its own nor knows the stand-ins for the others.
-provide_fonts() {
-    local pair
-    ln -sf /usr/share/wine/fonts/{marlett,symbol,tahoma,tahomabd,webdings,wingding}.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
-    for pair in "Times New Roman=Liberation Serif" "Courier New=Liberation Mono"; do
->>>>>>> 198eba5 (Give the project's prefix the fonts of window frames and dialogs)
         "$OVD_WINE" reg add 'HKCU\Software\Wine\Fonts\Replacements' /f /v "${pair%=*}" /d "${pair#*=}"
     done
 }
