@@ -1,6 +1,10 @@
 // Reading a document: pages, zoom, the boxes and panes, selecting, copying and finding.
 #include "tests/reader/driven_reader.h"
+#include "tests/support/canvas.h"
+#include "tests/support/files.h"
+#include "tests/support/postscript_printer.h"
 #include "tests/support/print_job.h"
+#include "viewovd/dialogs/resource.h"
 
 using namespace std::literals;
 
@@ -197,6 +201,32 @@ TEST_CASE("text of a printed document is copied whole, and found in both directi
     Press(find, IDOK);
     EVENTUALLY(reader.PageBox() == L"1/3"s);
     reader.Exit();
+}
+
+TEST_CASE("the page in view is printed") {
+    constexpr COLORREF kColours[] = {RGB(255, 0, 0), RGB(0, 0, 255)};
+    PrintJob job(L"colours.ovdf");
+    for (const COLORREF colour : kColours) {
+        job.NewPage();
+        job.Box({0, 600, 2480, 3000}, colour);
+    }
+    job.Finish();
+    const PostScriptPrinter printer;
+    printer.MakeDefault();
+
+    const DrivenReader reader(L"colours.ovdf");
+    EVENTUALLY(reader.PageBox() == L"1/2"s);
+    reader.Command(ID_PAGE_NEXT);
+    reader.Command(ID_FILE_PRINT);
+    const HWND dialog = reader.NextDialog();
+    CheckRadioButton(dialog, IDC_ALL_PAGES, IDC_PAGE_RANGE, IDC_CURRENT_PAGE);
+    Press(dialog, IDOK);
+    EVENTUALLY((FileExists(L"printed.ps") && IsWindowEnabled(reader.Frame())));
+    reader.Exit();
+
+    const auto sheets = printer.TakeSheets(20);
+    REQUIRE(sheets.size() == 1);
+    CHECK(ColourDistance(sheets[0].At(80, 120), kColours[1]) < 40);
 }
 
 TEST_CASE("the about box tells the history and the address") {

@@ -33,9 +33,10 @@ bool IsWide(const Paper& paper) {
 CKXPrinter::CKXPrinter(std::wstring name) : name_(std::move(name)) {
     Attempt(PrintFailure::OpenPrinter, [&] {
         if (OpenPrinterNamed(name_.c_str())) dc_.reset(CreateDCW(L"WINSPOOL", name_.c_str(), nullptr, nullptr));
-        return dc_ != nullptr;
+        paper_ = PaperOf(dc());
+        // A queue without a rendering driver may still give a device context, but one without paper.
+        return dc_ && paper_.width > 0 && paper_.height > 0;
     });
-    paper_ = PaperOf(dc());
 }
 
 CKXPrinter::~CKXPrinter() {

@@ -1,4 +1,5 @@
 // Pausing, cancelling, and jobs that fail.
+#include "api/printer_data.h"
 #include "platform/win/thread.h"
 #include "tests/support/files.h"
 #include "tests/support/sample_pages.h"
@@ -114,6 +115,10 @@ TEST_CASE("the user is told what has failed") {
         check(Print(doc), L"Page 2 does not fit on the paper.", 1);
         // This job ends at once, mostly before its progress dialog has a window.
         check(Print(doc, {.from = L"2", .to = L"3"}), L"Page 2 does not fit on the paper.", 0);
+    }
+    SUBCASE("a queue without a rendering driver") {
+        SetDefaultPrinterW(kQueueName);
+        check(Print(OpenedDocument("pages.ovdf")), L"The printer \"OVDPrinter\" cannot be opened.", 0);
     }
     SUBCASE("a damaged page") {
         WritePages({kA4Page, kA4Page});
