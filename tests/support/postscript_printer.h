@@ -9,7 +9,6 @@
 // It prints on A4 at 600 dpi, right up to the edges, and is installed for as long as this lives.
 class PostScriptPrinter : Pinned {
 public:
-    static constexpr int kDpi = 600;
     static constexpr wchar_t kDriver[] = L"Test PostScript";
 
     explicit PostScriptPrinter(std::wstring name = L"Test Printer", const std::wstring& file = L"printed.ps");
