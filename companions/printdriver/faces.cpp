@@ -15,6 +15,7 @@ constexpr BYTE kStyleItalic = 2;
 constexpr int kUsualEm = 2048;
 constexpr WORD kNoGlyph = 0xFFFF;
 constexpr wchar_t kSymbolPage = 0xF000;  // where most symbol fonts keep their 256 characters
+constexpr UINT kMacRoman = 10000;
 constexpr wchar_t kVerticalMark = L'@';
 
 // The names follow the record, which holds their offsets in place of pointers.
@@ -102,6 +103,18 @@ KXFontInfo Face::Info() const {
             .ascent = static_cast<uint16_t>(metrics_.otmTextMetrics.tmAscent),
             .emSize = static_cast<uint16_t>(metrics_.otmEMSquare),
             .flags = textFlags_ & KXP_TEXT_VERTICAL ? KXFONT_VERTICAL : uint16_t{0}};
+}
+
+std::wstring Face::WithOwnSymbols(std::wstring text) const {
+    if (metrics_.otmTextMetrics.tmCharSet != SYMBOL_CHARSET) return text;
+    const auto glyphs = GlyphsOf(dc_.get(), text);
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (glyphs[i] != kNoGlyph || (text[i] & ~0xFF) != kSymbolPage) continue;
+        // A symbol font without that page names each byte by the Macintosh character of the same code.
+        const std::wstring own = AnsiToWide(std::string(1, static_cast<char>(text[i])), kMacRoman);
+        if (own.size() == 1) text[i] = own[0];
+    }
+    return text;
 }
 
 std::wstring Face::CharactersOf(const std::wstring& text, bool glyphIndices) {

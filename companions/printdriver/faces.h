@@ -25,6 +25,10 @@ public:
     // KXP_TEXT_*: what a reader has to make up, because the face does not have it.
     uint16_t TextFlags() const { return textFlags_; }
 
+    // Pages name a symbol by its byte or by its place in the private area. This gives each the name that the face
+    // knows.
+    std::wstring WithOwnSymbols(std::wstring text) const;
+
     // For each unit of a text, which may consist of glyph indices, the character by which a reader finds its glyph in
     // this face; 0 where there is none.
     std::wstring CharactersOf(const std::wstring& text, bool glyphIndices);

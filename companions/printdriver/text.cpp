@@ -218,7 +218,7 @@ private:
 
 }  // namespace
 
-void PrintText(Surface& surface, FaceCache& faces, const TextCall& call) {
+void PrintText(Surface& surface, FaceCache& faces, TextCall call) {
     const HDC dc = surface.Dc();
     const Outline box = Transformed(BoxOutline(call.box), TransformOf(dc));
     if (call.options & ETO_OPAQUE) FillSolid(surface, box, PlainColour(dc, GetBkColor(dc)));
@@ -232,6 +232,7 @@ void PrintText(Surface& surface, FaceCache& faces, const TextCall& call) {
     LOGFONTW font{};
     GetObjectW(GetCurrentObject(dc, OBJ_FONT), sizeof font, &font);
     Face& face = faces.For(font);
+    if (!(call.options & ETO_GLYPH_INDEX)) call.text = face.WithOwnSymbols(std::move(call.text));
     const TextSpace space = SpaceOf(surface, call, font, face);
     if (std::isnormal(space.glyphs.Determinant())) Line(surface, call, face, space).Print(font);
 }

@@ -6,4 +6,4 @@
 #include "companions/printdriver/text_records.h"
 
 // With the font, colours and alignment of the surface's device context.
-void PrintText(Surface& surface, FaceCache& faces, const TextCall& call);
+void PrintText(Surface& surface, FaceCache& faces, TextCall call);

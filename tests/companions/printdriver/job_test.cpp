@@ -73,6 +73,23 @@ TEST_CASE("text stays text, also where it came as glyph indices or is refused in
           L"Hello\r\nglyphs\r\npi \u03C0 tau\r\nunder\r\nin two calls");
 }
 
+TEST_CASE("a symbol prints alike by its byte and by its place in the private area") {
+    ClearPrinterData();
+    const auto inkOf = [](const wchar_t* symbols) {
+        SavePage(L"symbols.emf", [=](HDC dc) {
+            UseObject(dc, CreateFontW(-60, 0, 0, 0, 0, 0, 0, 0, SYMBOL_CHARSET, 0, 0, 0, 0, L"Symbol"));
+            const INT advances[] = {50, 50};
+            ExtTextOutW(dc, 10, 40, 0, nullptr, symbols, 2, advances);
+        });
+        PrintAs(L"symbols.pdf", L"symbols.emf");
+        return PdfJudge(L"symbols.pdf").Render(96).InkBounds();
+    };
+    const RECT ink = inkOf(L"ag");
+    CHECK_FALSE(IsRectEmpty(&ink));
+    CHECK(inkOf(L"\uF061\uF067") == ink);
+    CHECK(Height(inkOf(L"\uF0B7 ")) < 25);  // the bullet of every list, not some tall stranger
+}
+
 TEST_CASE("what cannot be printed is named, and the rest is printed") {
     ClearPrinterData();
     SavePage(L"odd.emf", [](HDC dc) {
