@@ -1,4 +1,4 @@
-# Locations and small helpers for all the project's scripts.
+# Locations and small functions for all the project's scripts.
 
 export OVD_ROOT=$(readlink -f "$(dirname "${BASH_SOURCE[0]}")/..")
 export OVD_BUILD=$(readlink -m "${OVD_BUILD:-$OVD_ROOT/build}")
