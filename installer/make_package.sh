@@ -2,7 +2,7 @@
 # make_package.sh PATH/NAME.msi VERSION 'NOTICE;...' BINARY...
 #
 # Builds a package from NAME.wxs, with stripped copies of the binaries and the notices of what is linked into them.
-# The build runs it, and sets OVD_LIBRARIES, OVD_CMAPS and STRIP.
+# The build runs it, and sets OVD_LIBRARIES, OVD_CMAPS, STRIP and WINDRES.
 set -euo pipefail
 package=$1 version=$2
 IFS=';' read -ra notices <<<"$3"
@@ -50,6 +50,16 @@ add_self_registration() {
     done
 }
 
+# wixl leaves the files' versions out. Windows would then take the installed files for newer ones, and an upgrade
+# would remove them without bringing its own.
+add_file_versions() {
+    local file number
+    for file in *.dll *.exe; do
+        number=$("$WINDRES" -i "$file" | sed -n '/^ FILEVERSION /{s///; s/, /./g; p}')
+        msibuild made.msi -q "UPDATE \`File\` SET Version = '${number:?}', Language = '1033' WHERE \`File\` = '$file'"
+    done
+}
+
 # The same for every build of a version, so that two of them are never installed side by side.
 product_code() {
     python3 -c 'import sys, uuid; print(str(uuid.uuid5(uuid.NAMESPACE_OID, sys.argv[1])).upper())' \
@@ -65,4 +75,5 @@ done
 all_notices | sed 's/\r\?$/\r/' >Notices.txt
 wixl --arch x86 -D Version="$version" -D ProductCode="$(product_code)" -o made.msi "$source"
 add_self_registration
+add_file_versions
 mv made.msi "$package"

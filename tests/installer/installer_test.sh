@@ -3,6 +3,12 @@
 set -euo pipefail
 cp "$OVD_BUILD"/dist/* .
 
+# Wine does without two things that Windows needs: the binaries' versions, and the add-in's entry for the user.
+for package in *.msi; do
+    msiinfo export "$package" File | awk -F '\t' '$1 ~ /\.(dll|exe)$/ && $5 !~ /^[0-9.]+$/ { print; bad = 1 } END { exit bad }'
+done
+grep -q LoadBehavior <(msiinfo export OVDWriter.msi Registry)
+
 files() { find "$WINEPREFIX/drive_c" \( -type f -o -iname '*orvela*' \) | sort; }
 files >files_before
 "$OVD_WINE" "$OVD_BUILD/tests/installer_test.exe"
