@@ -5,7 +5,6 @@
 #include "platform/ui/window.h"
 #include "platform/win/library.h"
 #include "platform/win/text.h"
-#include "reader/opening.h"
 #include "reader/resource.h"
 
 namespace {
@@ -21,8 +20,7 @@ std::wstring NameOf(ATOM atom) {
 }
 
 bool NamesThisProgram(const std::wstring& name) {
-    const std::wstring file = FileNameFromPath(ModulePath());
-    return !lstrcmpiW(name.c_str(), file.substr(0, file.rfind(L'.')).c_str()) ||
+    return !lstrcmpiW(name.c_str(), StemOf(ModulePath()).c_str()) ||
            !lstrcmpiW(name.c_str(), LoadText(IDS_APPLICATION_TITLE).c_str());
 }
 

@@ -3,6 +3,7 @@
 #include <dde.h>
 #include <shellapi.h>
 
+#include "platform/win/text.h"
 #include "reader/dde.h"
 #include "reader/opening.h"
 #include "reader/resource.h"

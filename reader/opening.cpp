@@ -6,10 +6,6 @@
 #include "reader/dialogs.h"
 #include "reader/resource.h"
 
-std::wstring FileNameFromPath(std::wstring_view path) {
-    return std::wstring(path.substr(path.find_last_of(L"\\/") + 1));
-}
-
 std::optional<std::wstring> AskForDocumentPath(HWND owner) {
     wchar_t path[MAX_PATH] = {};
     OPENFILENAMEW dialog{.lStructSize = sizeof dialog,

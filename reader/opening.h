@@ -5,9 +5,6 @@
 
 #include "platform/com/automation.h"
 
-// The part after the last '\' or '/'.
-std::wstring FileNameFromPath(std::wstring_view path);
-
 // Nothing when the user cancels.
 std::optional<std::wstring> AskForDocumentPath(HWND owner);
 

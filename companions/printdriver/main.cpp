@@ -37,11 +37,6 @@ std::optional<Request> Parse(std::span<wchar_t*> arguments) {
     return request;
 }
 
-std::wstring StemOf(const std::wstring& path) {
-    const std::wstring name = path.substr(path.find_last_of(L"\\/:") + 1);
-    return name.substr(0, name.rfind(L'.'));
-}
-
 void Say(const std::string& message) {
     std::fprintf(stderr, "OVDPrint: %s\n", message.c_str());
 }

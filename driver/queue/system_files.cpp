@@ -29,10 +29,6 @@ std::wstring DriverFolder() {
     return std::wstring(folder) + L'\\';
 }
 
-std::wstring FileName(const std::wstring& path) {
-    return path.substr(path.find_last_of(L"\\/:") + 1);
-}
-
 bool IsFile(const std::wstring& path) {
     return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }

@@ -7,7 +7,6 @@
 std::wstring SystemFolder();
 std::wstring DriverFolder();
 
-std::wstring FileName(const std::wstring& path);
 bool IsFile(const std::wstring& path);
 
 // Both cope with a library that is loaded: it is moved aside, and goes at the next start of the system.

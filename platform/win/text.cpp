@@ -58,6 +58,15 @@ bool EndsWithNoCase(std::wstring_view text, std::wstring_view suffix) {
     return text.size() >= suffix.size() && EqualsNoCase(text.substr(text.size() - suffix.size()), suffix);
 }
 
+std::wstring FileNameFromPath(std::wstring_view path) {
+    return std::wstring(path.substr(path.find_last_of(L"\\/:") + 1));
+}
+
+std::wstring StemOf(std::wstring_view path) {
+    const std::wstring name = FileNameFromPath(path);
+    return name.substr(0, name.rfind(L'.'));
+}
+
 std::wstring ErrorText(DWORD error) {
     wchar_t buffer[512];
     const DWORD flags = FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS;
