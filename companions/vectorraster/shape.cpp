@@ -103,9 +103,14 @@ std::optional<Box> Shape::RectangleOf(const Figure& figure) {
 }
 
 void Shape::SnapRectangles() {
+    // The bands of a region touch. Gaps would open between them if only the thin ones moved.
+    const auto isRectangle = [](const Figure& figure) { return RectangleOf(figure).has_value(); };
+    const auto isRule = [](const Figure& figure) { return IsHairline(*RectangleOf(figure)); };
+    const bool all =
+        figures_.size() == 1 || (std::ranges::all_of(figures_, isRectangle) && std::ranges::any_of(figures_, isRule));
     for (Figure& figure : figures_) {
         const auto box = RectangleOf(figure);
-        if (!box || (figures_.size() > 1 && !IsHairline(*box))) continue;
+        if (!box || (!all && !IsHairline(*box))) continue;
         const RECT pixels = SnapBox(*box);
         const Point corner{std::min(box->from.x, box->to.x), std::min(box->from.y, box->to.y)};
         for (Vertex& vertex : figure) {

@@ -49,6 +49,7 @@ public:
     }
 
     // Gives sharp edges to a lone rectangle, and a whole pixel to the hairlines among other figures.
+    // Where those figures are all rectangles, they get sharp edges too.
     void SnapRectangles();
     // Where a figure has level and upright sides only, moves them so that a line of that many pixels is sharp.
     void SnapForLine(SIZE lineWidth);
