@@ -279,3 +279,36 @@ bool PrintBlit(Surface& surface, const Record& record) {
     }
     return true;
 }
+
+void PlayMaskedBlit(const Record& record) {
+    auto blit = record.As<EMRMASKBLT>();
+    if (!blit.offBmiMask) return record.Play();
+    auto header = ReadHeader(MaskOf(record, blit));
+    header.biSize = sizeof header;
+    header.biBitCount = 1;
+    header.biCompression = BI_RGB;
+    header.biClrUsed = 0;
+    ByteWriter data;
+    data.Append(record.From(sizeof blit).Rest());
+    blit.iUsageMask = DIB_RGB_COLORS;
+    blit.offBmiMask = sizeof blit + data.Size();
+    blit.cbBmiMask = sizeof header + sizeof kMaskPalette;
+    data.Put(header);
+    data.PutMany(kMaskPalette, std::size(kMaskPalette));
+    record.PlayInstead(blit, data.Finish());
+}
+
+void PlayKeyedBlit(HDC dc, const Record& record) {
+    const auto blit = record.As<EMRTRANSPARENTBLT>();
+    const OwnedBitmap image = Decode(dc, SourceOf(record, blit));
+    uint32_t* pixels = nullptr;
+    const UniqueBitmap bitmap = CreateRgbBitmap(image->width, image->height, &pixels);
+    if (!bitmap) throw std::bad_alloc();
+    for (int y = 0; y < image->height; ++y) {
+        const auto row = reinterpret_cast<uint8_t*>(pixels + y * image->width);
+        ConvertRow(*image, y, {row, image->width * sizeof *pixels}, sizeof *pixels);
+    }
+    const RECT part = BoundsOf(ShapeOf(SourcePartOf(blit)));
+    GdiTransparentBlt(dc, blit.xDest, blit.yDest, blit.cxDest, blit.cyDest, BitmapDC(bitmap.get()), part.left, part.top,
+                      Width(part), Height(part), PlainColour(dc, blit.dwRop));
+}

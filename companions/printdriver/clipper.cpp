@@ -23,11 +23,9 @@ UniqueRegion RegionOf(const Outline& shape) {
     std::vector<POINT> points;
     std::vector<INT> counts;
     for (const Figure& figure : shape.figures) {
-        const Points polygon = Flatten(figure);
+        const std::vector<POINT> polygon = CornersOf(figure);
         if (polygon.size() < 3) continue;
-        for (const Point point : polygon) {
-            points.push_back({Round(point.x), Round(point.y)});
-        }
+        points.insert(points.end(), polygon.begin(), polygon.end());
         counts.push_back(polygon.size());
     }
     if (counts.empty()) return BoxRegion({});
@@ -46,9 +44,9 @@ void Clipper::RememberPath() {
     if (paths_.size() > kRememberedPaths) paths_.pop_back();
 }
 
-void Clipper::Narrow(const RECT& box) {
+void Clipper::Narrow(const RECT& box, bool exclude) {
     if (TransformOf(dc_).KeepsAxes()) {
-        IntersectClipRect(dc_, box.left, box.top, box.right, box.bottom);
+        (exclude ? ExcludeClipRect : IntersectClipRect)(dc_, box.left, box.top, box.right, box.bottom);
         return;
     }
     const POINT corners[] = {
@@ -57,7 +55,15 @@ void Clipper::Narrow(const RECT& box) {
     Polygon(dc_, corners, std::size(corners));
     EndPath(dc_);
     RememberPath();
-    SelectClipPath(dc_, RGN_AND);
+    SelectClipPath(dc_, exclude ? RGN_DIFF : RGN_AND);
+}
+
+void Clipper::Shift(POINT offset) {
+    const UniqueRegion clip = BoxRegion({});
+    if (GetClipRgn(dc_, clip.get()) <= 0) return;
+    const Point onPage = TransformOf(dc_).Vector(PointAt(offset.x, offset.y));
+    OffsetRgn(clip.get(), Round(onPage.x), Round(onPage.y));
+    SelectClipRgn(dc_, clip.get());
 }
 
 std::optional<Outline> Clipper::ForBox(RECT bounds) const {

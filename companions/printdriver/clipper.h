@@ -15,8 +15,9 @@ public:
     // steps of its pixels.
     void RememberPath();
 
-    // As IntersectClipRect, which not on every system follows a turned transform.
-    void Narrow(const RECT& box);
+    // As IntersectClipRect or ExcludeClipRect, and OffsetClipRgn, which not on every system follow the whole transform.
+    void Narrow(const RECT& box, bool exclude = false);
+    void Shift(POINT offset);
 
     // No clip for an object that shows whole, and one without figures for an object that is hidden.
     std::optional<Outline> ForBox(RECT bounds) const;

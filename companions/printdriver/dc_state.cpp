@@ -46,6 +46,21 @@ Outline PathOf(HDC dc) {
     return outline;
 }
 
+void SetPath(HDC dc, const Outline& onPage) {
+    // RestoreDC would bring back the old path too, so the world transform alone undoes the mapping.
+    XFORM world;
+    GetWorldTransform(dc, &world);
+    const ScopeExit restore([&] { SetWorldTransform(dc, &world); });
+    const XFORM none = TransformOf(dc).Inverse().Then(Matrix::From(world)).AsXform();
+    SetWorldTransform(dc, &none);
+    BeginPath(dc);
+    for (const Figure& figure : onPage.figures) {
+        const std::vector<POINT> corners = CornersOf(figure);
+        Polygon(dc, corners.data(), corners.size());
+    }
+    EndPath(dc);
+}
+
 Outline OutlineDrawnBy(HDC dc, const std::function<void()>& draw) {
     const auto trace = [&] {
         BeginPath(dc);

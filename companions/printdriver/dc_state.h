@@ -11,6 +11,9 @@ Matrix TransformOf(HDC dc);
 // The finished path on the page, with the fill rule in force. The path stays where it is.
 Outline PathOf(HDC dc);
 
+// Replaces the finished path. Curves are flattened.
+void SetPath(HDC dc, const Outline& onPage);
+
 // The figures that a drawing function would put on the page. They are not drawn, but the current position moves.
 Outline OutlineDrawnBy(HDC dc, const std::function<void()>& draw);
 

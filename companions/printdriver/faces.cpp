@@ -107,6 +107,9 @@ KXFontInfo Face::Info() const {
 
 std::wstring Face::WithOwnSymbols(std::wstring text) const {
     if (metrics_.otmTextMetrics.tmCharSet != SYMBOL_CHARSET) return text;
+    for (wchar_t& unit : text) {
+        if (unit >= 0x80 && unit <= 0xFF) unit |= kSymbolPage;
+    }
     const auto glyphs = GlyphsOf(dc_.get(), text);
     for (size_t i = 0; i < text.size(); ++i) {
         if (glyphs[i] != kNoGlyph || (text[i] & ~0xFF) != kSymbolPage) continue;

@@ -1,6 +1,7 @@
 // An enhanced metafile from outside, and checked access to its records.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -31,6 +32,15 @@ public:
 
     // Has GDI carry the record out.
     void Play() const { PlayEnhMetaFileRecord(dc_, objects_, record_, objectCount_); }
+    // The same for a record made in its place: these fields, whose size is filled in here, and the data after them.
+    template <class Fields>
+    void PlayInstead(Fields fields, Bytes data = {}) const {
+        ByteBuffer bytes((sizeof fields + data.size() + 3) & ~3);
+        fields.emr.nSize = bytes.size();
+        std::memcpy(bytes.data(), &fields, sizeof fields);
+        std::ranges::copy(data, bytes.begin() + sizeof fields);
+        PlayEnhMetaFileRecord(dc_, objects_, reinterpret_cast<const ENHMETARECORD*>(bytes.data()), objectCount_);
+    }
 
 private:
     HDC dc_;

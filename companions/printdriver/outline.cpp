@@ -55,6 +55,10 @@ Matrix Matrix::From(const XFORM& xform) {
     return {{xform.eM11, xform.eM12}, {xform.eM21, xform.eM22}, {xform.eDx, xform.eDy}};
 }
 
+XFORM Matrix::AsXform() const {
+    return {FLOAT(xAxis.x), FLOAT(xAxis.y), FLOAT(yAxis.x), FLOAT(yAxis.y), FLOAT(origin.x), FLOAT(origin.y)};
+}
+
 Matrix Matrix::Inverse() const {
     const double factor = 1 / Determinant();
     Matrix inverse{Point{yAxis.y, -xAxis.y} * factor, Point{-yAxis.x, xAxis.x} * factor};
@@ -114,6 +118,14 @@ Points Flatten(const Figure& figure) {
     }
     if (figure.closed && line.size() > 1 && line.back() == line.front()) line.pop_back();
     return line;
+}
+
+std::vector<POINT> CornersOf(const Figure& figure) {
+    std::vector<POINT> corners;
+    for (const Point point : Flatten(figure)) {
+        corners.push_back({Round(point.x), Round(point.y)});
+    }
+    return corners;
 }
 
 RECT BoundsOf(const Outline& outline) {

@@ -42,6 +42,7 @@ struct Matrix {
     Point origin;
 
     static Matrix From(const XFORM& xform);
+    XFORM AsXform() const;
     static Matrix Scaling(double x, double y) { return {{x, 0}, {0, y}}; }
     static Matrix Shift(Point offset) { return {.origin = offset}; }
 
@@ -88,6 +89,8 @@ Outline Transformed(Outline outline, const Matrix& matrix);
 
 // Without repeated points.
 Points Flatten(const Figure& figure);
+// The same in whole units.
+std::vector<POINT> CornersOf(const Figure& figure);
 
 // Control points count. Empty for an outline without points.
 RECT BoundsOf(const Outline& outline);

@@ -3,6 +3,8 @@
 #include "companions/printdriver/blits.h"
 #include "companions/printdriver/dc_state.h"
 #include "companions/printdriver/painting.h"
+#include "companions/printdriver/pen.h"
+#include "companions/printdriver/playback.h"
 #include "companions/printdriver/record_check.h"
 #include "companions/printdriver/regions.h"
 #include "companions/printdriver/text.h"
@@ -64,6 +66,12 @@ Shape ShapeDrawnBy(DWORD type) {
     }
 }
 
+// Whether the shape is given by the rectangle around it, which is then its record's first field.
+bool HasFrame(DWORD type) {
+    return type == EMR_ARC || type == EMR_CHORD || type == EMR_ELLIPSE || type == EMR_PIE || type == EMR_RECTANGLE ||
+           type == EMR_ROUNDRECT;
+}
+
 class Translator {
 public:
     Translator(Surface& surface, FaceCache& faces) : surface_(surface), dc_(surface.Dc()), faces_(faces) {}
@@ -83,13 +91,7 @@ public:
     void Follow(const Record& record) {
         const DWORD type = record.Type();
         if (type == EMR_BEGINPATH || type == EMR_ENDPATH || type == EMR_ABORTPATH) inPath_ = type == EMR_BEGINPATH;
-        if (type == EMR_DELETEOBJECT && record.As<EMRDELETEOBJECT>().ihObject & ENHMETA_STOCK_OBJECT) return;
-        if (type == EMR_SELECTCLIPPATH) surface_.Clip().RememberPath();
-        if (type == EMR_INTERSECTCLIPRECT && !inPath_) {
-            const auto [left, top, right, bottom] = record.As<EMRINTERSECTCLIPRECT>().rclClip;
-            return surface_.Clip().Narrow({left, top, right, bottom});
-        }
-        record.Play();
+        Play(surface_, record, inPath_);
     }
 
 private:
@@ -128,6 +130,9 @@ private:
             case kDrawEscape:
                 surface_.Omit("drawing in a particular printer's language");
                 break;
+            case EMR_EXTCREATEPEN:
+                if (MakesPatternedPen(record)) surface_.Omit("the pattern of a pen, which draws in grey instead");
+                return false;
             default:
                 return false;
         }
@@ -151,8 +156,23 @@ private:
         // On a backdrop it is played again, and from the same position.
         std::optional<ScopedSaveDC> saved;
         if (surface_.HasBackdrop()) saved.emplace(dc_);
-        Paint(surface_, OutlineDrawnBy(dc_, [&] { record.Play(); }), shape == Shape::Area ? Brush() : nullptr, true);
+        Paint(surface_, Trace(record), shape == Shape::Area ? Brush() : nullptr, true);
         return true;
+    }
+
+    Outline Trace(const Record& record) const {
+        const auto play = [&] { record.Play(); };
+        const double inset = HasFrame(record.Type()) ? InsideFrameWidth(dc_) : 0;
+        if (inset == 0) return OutlineDrawnBy(dc_, play);
+
+        // Systems differ on whether a path makes room for such a pen. So it is traced with another, and shrunk here.
+        const ScopedSelect thin(dc_, GetStockObject(BLACK_PEN));
+        const auto [left, top, right, bottom] = record.From(sizeof(EMR)).Get<RECT>();
+        const Point size = PointAt(right, bottom) - PointAt(left, top), centre = PointAt(left, top) + size * 0.5;
+        const auto factor = [&](double side) { return 1 - inset / std::max(std::abs(side), inset); };
+        const Matrix toPage = Matrix::Shift(centre).Then(TransformOf(dc_));
+        return Transformed(OutlineDrawnBy(dc_, play),
+                           toPage.Inverse().Then(Matrix::Scaling(factor(size.x), factor(size.y))).Then(toPage));
     }
 
     bool PrintTextCalls(const std::vector<TextCall>& calls) {

@@ -10,8 +10,12 @@ namespace {
 constexpr int kHatchPitch = 8;  // pixels of a screen
 
 void Stroke(Surface& surface, const Outline& path, const Pen& pen, const Outline* within = nullptr) {
-    const Outline lines = CentreLines(Transformed(path, pen.nib.Inverse()), pen.style);
-    surface.Fill(Transformed(Widen(lines, pen.style), pen.nib), pen.colour, within);
+    const Outline lines = pen.LinesAlong(path);
+    if (pen.hatch) {
+        const UniqueBrush brush(CreateHatchBrush(*pen.hatch, pen.colour));
+        return FillWithBrush(surface, pen.AreaOf(lines), brush.get());
+    }
+    surface.Fill(pen.AreaOf(lines), pen.colour, within);
     if (surface.IsThin(pen.style.width)) surface.DrawHairlines(Transformed(lines, pen.nib), pen.colour, within);
 }
 
@@ -59,6 +63,7 @@ void FillPatterned(Surface& surface, const Outline& shape, const RECT& box, HGDI
     const UniqueBitmap bitmap = CreateRgbBitmap(Width(cells), Height(cells), &pixels);
     if (!bitmap) throw std::bad_alloc();
     const BitmapDC tiles(bitmap.get());
+    SelectPalette(tiles, static_cast<HPALETTE>(GetCurrentObject(surface.Dc(), OBJ_PAL)), TRUE);
     const ScopedSelect selected(tiles, brush);
     SetTextColor(tiles, PlainColour(surface.Dc(), GetTextColor(surface.Dc())));
     SetBkColor(tiles, PlainColour(surface.Dc(), GetBkColor(surface.Dc())));
@@ -97,7 +102,7 @@ void Paint(Surface& surface, const Outline& shape, HGDIOBJ brush, bool stroke) {
     const int mode = GetROP2(surface.Dc());
     if (mode == R2_NOP) return;
     const std::optional<Pen> pen = stroke ? SelectedPen(surface.Dc(), surface.Layout().ScreenPixel()) : std::nullopt;
-    if (mode != R2_COPYPEN || (pen && !pen->solid)) {
+    if (mode != R2_COPYPEN) {
         RECT area = BoundsOf(shape);
         if (pen) InflateRect(&area, pen->Reach(), pen->Reach());
         return surface.Rasterize(area);

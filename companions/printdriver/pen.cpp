@@ -17,6 +17,7 @@ struct PenRecord {
     COLORREF colour;
     Dashes userDashes;
     bool fillsGaps = false;
+    ULONG_PTR hatch = 0;
 };
 
 PenRecord ReadPen(HGDIOBJ pen) {
@@ -35,7 +36,8 @@ PenRecord ReadPen(HGDIOBJ pen) {
     const auto full = ByteReader(bytes).Get<EXTLOGPEN>();
     ByteReader entries(Bytes(bytes).subspan(offsetof(EXTLOGPEN, elpStyleEntry)));
     const auto lengths = entries.GetMany<std::vector<DWORD>>(full.elpNumEntries);
-    return {full.elpPenStyle, full.elpWidth, full.elpBrushStyle, full.elpColor, {lengths.begin(), lengths.end()}};
+    return {full.elpPenStyle, full.elpWidth, full.elpBrushStyle, full.elpColor, {lengths.begin(), lengths.end()}, false,
+            full.elpHatch};
 }
 
 Dashes Scaled(Dashes dashes, double factor) {
@@ -116,7 +118,8 @@ std::optional<Pen> SelectedPen(HDC dc, double screenPixel) {
     const double scale = transform.Scale();
     if ((record.style & PS_STYLE_MASK) == PS_NULL || record.brushStyle == BS_NULL || !(scale > 0)) return std::nullopt;
 
-    Pen pen{.colour = PlainColour(dc, record.colour), .solid = record.brushStyle == BS_SOLID};
+    Pen pen{.colour = PlainColour(dc, record.colour)};
+    if (record.brushStyle == BS_HATCHED) pen.hatch = record.hatch;
     if ((record.style & PS_TYPE_MASK) == PS_GEOMETRIC) {
         pen.style = GeometricStyle(dc, record, scale);
         if (!transform.KeepsCircles()) pen.nib = {transform.xAxis * (1 / scale), transform.yAxis * (1 / scale)};
@@ -127,4 +130,13 @@ std::optional<Pen> SelectedPen(HDC dc, double screenPixel) {
         pen.gapColour = PlainColour(dc, GetBkColor(dc));
     }
     return pen;
+}
+
+double InsideFrameWidth(HDC dc) {
+    const PenRecord pen = ReadPen(GetCurrentObject(dc, OBJ_PEN));
+    return (pen.style & (PS_TYPE_MASK | PS_STYLE_MASK)) == (PS_GEOMETRIC | PS_INSIDEFRAME) ? pen.width : 0;
+}
+
+void WidenPathOf(HDC dc, double screenPixel) {
+    if (const auto pen = SelectedPen(dc, screenPixel)) SetPath(dc, pen->AreaOf(pen->LinesAlong(PathOf(dc))));
 }

@@ -8,7 +8,11 @@ struct Pen {
     Matrix nib;       // what makes its round tip an oval of the same area
     COLORREF colour;
     std::optional<COLORREF> gapColour;  // between the dashes
-    bool solid = true;                  // it paints with its colour, and not with a hatch or a pattern
+    std::optional<ULONG_PTR> hatch;     // HS_*
+
+    // The lines that it travels along a path, before the nib shapes them, and the area that it covers on them.
+    Outline LinesAlong(const Outline& path) const { return CentreLines(Transformed(path, nib.Inverse()), style); }
+    Outline AreaOf(const Outline& lines) const { return Transformed(Widen(lines, style), nib); }
 
     // How far from its path it may paint.
     LONG Reach() const;
@@ -17,3 +21,9 @@ struct Pen {
 // Nothing for a pen that does not draw. The dashes of cosmetic pens keep the size that they have on a screen, whose
 // pixel is given in page units.
 std::optional<Pen> SelectedPen(HDC dc, double screenPixel);
+
+// The logical width of a selected pen of the style PS_INSIDEFRAME; 0 for any other.
+double InsideFrameWidth(HDC dc);
+
+// As WidenPath, which not on every system scales the pen or follows its dashes.
+void WidenPathOf(HDC dc, double screenPixel);

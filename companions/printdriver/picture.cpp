@@ -39,17 +39,13 @@ OwnedBitmap DecodeByGdi(HDC dc, const Dib& dib, const BITMAPINFOHEADER& header) 
 
     uint32_t* pixels = nullptr;
     const UniqueBitmap decoded = CreateRgbBitmap(width, height, &pixels);
+    // Run lengths may skip pixels, which should look like paper.
+    if (decoded) std::fill_n(pixels, width * height, RGB(255, 255, 255));
     if (!decoded || !SetDIBits(dc, decoded.get(), 0, height, dib.bits.data(),
                                reinterpret_cast<const BITMAPINFO*>(info.data()), dib.usage)) {
         throw Malformed("the system cannot decode the bitmap");
     }
     return CopyOfRgbPixels(pixels, width, height);
-}
-
-void CopyPixel(Bytes from, int fromX, std::span<uint8_t> to, int toX, int bitsPerPixel) {
-    if (bitsPerPixel < 8) return SetIndexAt(to, toX, bitsPerPixel, IndexAt(from, fromX, bitsPerPixel));
-    const int size = bitsPerPixel / 8;
-    std::copy_n(&from[fromX * size], size, &to[toX * size]);
 }
 
 OwnedBitmap Resample(const KXPBitmap& old, const RECT& part, SIZE size, const Matrix& toOld) {
@@ -60,7 +56,7 @@ OwnedBitmap Resample(const KXPBitmap& old, const RECT& part, SIZE size, const Ma
             const Point at = toOld({x + 0.5, y + 0.5});
             const int oldX = std::clamp<double>(at.x, part.left, part.right - 1);
             const int oldY = std::clamp<double>(at.y, part.top, part.bottom - 1);
-            CopyPixel(RowOf(old, oldY), oldX, row, x, old.bitsPerPixel);
+            CopyPixels(RowOf(old, oldY), oldX, row, x, 1, old.bitsPerPixel);
         }
     }
     return fresh;
@@ -74,15 +70,13 @@ void Picture::Hide(int x, int y) {
 }
 
 void Picture::HideColour(COLORREF key) {
-    ByteBuffer colours(image->width * 3);
+    mask = MaskOutColour(*image, key);
+    // A key is mostly a glaring colour, and a reader that smooths the picture would let it seep in.
     for (int y = 0; y < image->height; ++y) {
-        ConvertRow(*image, y, colours);
+        const Bytes hidden = mask->Row(y);
         const auto row = image.Row(y);
-        for (int x = 0; x < image->width; ++x) {
-            if (RGB(colours[x * 3 + 2], colours[x * 3 + 1], colours[x * 3]) != key) continue;
-            Hide(x, y);
-            // A key is mostly a glaring colour, and a reader that smooths the picture would let it seep in.
-            if (x > 0) CopyPixel(row, x - 1, row, x, image->bitsPerPixel);
+        for (int x = 1; x < image->width; ++x) {
+            if (IndexAt(hidden, x, 1) == kHidden) CopyPixels(row, x - 1, row, x, 1, image->bitsPerPixel);
         }
     }
 }

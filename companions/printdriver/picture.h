@@ -8,7 +8,7 @@
 
 struct Picture {
     OwnedBitmap image;
-    std::optional<OwnedBitmap> mask;  // of the same size; none while all of the image shows
+    std::optional<OwnedBitmap> mask;  // of the same size; without one all of the image shows
 
     template <class Predicate>
     void HideWhere(Predicate hidden) {

@@ -34,6 +34,11 @@ void CheckObject(const Record& record, bool mayBeStock = false) {
     }
 }
 
+// For the other styles GDI would take a field of the record for an address.
+void CheckBrush(const Record& record) {
+    if (record.As<EMRCREATEBRUSHINDIRECT>().lb.lbStyle > BS_HATCHED) throw Malformed("the brush's style is not valid");
+}
+
 // Both kinds of pattern brush have the same fields.
 void CheckPattern(const Record& record) {
     const auto brush = record.As<EMRCREATEMONOBRUSH>();
@@ -91,8 +96,10 @@ void CheckRecord(const Record& record) {
         case EMR_SELECTPALETTE:
         case EMR_DELETEOBJECT:
             return CheckObject(record, true);
-        case EMR_CREATEPEN:
         case EMR_CREATEBRUSHINDIRECT:
+            CheckBrush(record);
+            return CheckObject(record);
+        case EMR_CREATEPEN:
         case EMR_EXTCREATEFONTINDIRECTW:
         case EMR_RESIZEPALETTE:
         case EMR_CREATECOLORSPACE:

@@ -4,8 +4,7 @@
 
 namespace {
 
-// The spooler's short form of a text record, and the options that only records have.
-constexpr DWORD kSmallTextOut = 108;
+// The options that only records have.
 constexpr DWORD kNoBox = 0x100;
 constexpr DWORD kSmallCharacters = 0x200;
 

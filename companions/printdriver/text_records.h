@@ -4,6 +4,9 @@
 #include "companions/printdriver/metafile.h"
 #include "companions/printdriver/outline.h"
 
+// The spooler's short form of a text record.
+constexpr DWORD kSmallTextOut = 108;
+
 // A call of ExtTextOut, in logical units.
 struct TextCall {
     bool compatibleMode;  // it was made in GM_COMPATIBLE

@@ -1,5 +1,6 @@
 // Every kind of drawing, printed to both formats and seen through Poppler and both raster plug-ins.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <ranges>
 
@@ -120,6 +121,21 @@ const std::vector<Scene> kScenes = {
     {"round dots",
      DrawDashes<PS_DOT | PS_ENDCAP_ROUND>,
      {{10, 20, kBlue}, {22, 20, kWhite}, {34, 20, kBlue}, {130, 20, kBlue}, {135, 25, kWhite}}},
+    {"a pen inside its frame",
+     [](HDC dc) {
+         UseObject(dc, CreatePen(PS_INSIDEFRAME, 24, kBlue));
+         Ellipse(dc, 30, 50, 170, 150);
+     }},
+    {"a widened path",
+     [](HDC dc) {
+         BeginPath(dc);
+         DrawCorner<PS_ENDCAP_FLAT | PS_JOIN_BEVEL>(dc);
+         EndPath(dc);
+         WidenPath(dc);
+         UseBrush(dc, kRed);
+         SetPolyFillMode(dc, WINDING);
+         FillPath(dc);
+     }},
     {"curves, open and closed",
      [](HDC dc) {
          UseBrush(dc, kRed);
@@ -161,6 +177,7 @@ const std::vector<Scene> kScenes = {
          IntersectClipRect(dc, 0, 0, 100, 192);
          Box(dc, {0, 0, 192, 60}, kRed);
          ExcludeClipRect(dc, 50, 70, 80, 100);
+         OffsetClipRgn(dc, 0, 30);
          Box(dc, {0, 60, 192, 192}, kBlue);
          RestoreDC(dc, -1);
          SetMapMode(dc, MM_ANISOTROPIC);
@@ -247,6 +264,20 @@ const std::vector<Scene> kScenes = {
          Ellipse(dc, 20, 100, 110, 190);
          Box(dc, {60, 120, 180, 140}, kBlue);
      }},
+    {"a brush through a mask that has no colour table, and a blend over a colour key",
+     [](HDC dc) {
+         constexpr DWORD kOne = std::bit_cast<DWORD>(1.0f), kHeaderAt = sizeof(EMRMASKBLT), kIndices = 2;
+         std::vector<DWORD> fields{0, 0, 32, 32, 0, 0, 32, 32, MAKEROP4(PATCOPY, 0xAA0029), 0, 0, kOne, 0, 0, kOne};
+         fields.resize((offsetof(EMRMASKBLT, iUsageMask) - sizeof(EMR)) / sizeof(DWORD));
+         fields.insert(fields.end(), {kIndices, kHeaderAt, 40, kHeaderAt + 40, 128});
+         fields.insert(fields.end(), {40, 32, 32, MAKELONG(1, 1), BI_RGB, 0, 0, 0, 0, 0});
+         fields.insert(fields.end(), 32, 0x0000FFFF);
+         UseBrush(dc, kRed);
+         AddRecord(dc, EMR_MASKBLT, fields);
+         TransparentBlt(dc, 64, 64, 64, 64, Quarters(), 0, 0, 32, 32, kRed);
+         AlphaBlend(dc, 64, 64, 64, 64, Quarters(32), 0, 0, 8, 8, {AC_SRC_OVER, 0, 128, 0});
+     },
+     {{8, 16, kRed}, {24, 16, kWhite}, {80, 80, RGB(255, 128, 128)}, {112, 80, RGB(128, 0, 128)}}},
     {"gradients",
      [](HDC dc) {
          TRIVERTEX vertices[] = {{0, 0, 0xFF00}, {192, 90, 0, 0, 0xFF00}, {0, 192, 0, 0xFF00}, {192, 192}};

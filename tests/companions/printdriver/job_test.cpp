@@ -59,18 +59,20 @@ TEST_CASE("text stays text, also where it came as glyph indices or is refused in
         UseFont(dc, L"Liberation Serif", 20, FW_BOLD);
         SetTextAlign(dc, TA_UPDATECP);
         MoveToEx(dc, 10, 140, nullptr);
-        Write(dc, 0, 0, L"in two ");
+        constexpr DWORD kSmallTextOut = 108, kBytesWithoutBox = 0x300;
+        AddRecord(dc, kSmallTextOut, {0, 0, 3, kBytesWithoutBox, GM_COMPATIBLE, 0, 0, 'i' | 'n' << 8 | ' ' << 16});
+        Write(dc, 0, 0, L"three ");
         Write(dc, 0, 0, L"calls");
     });
     PrintAs(L"text.pdf", L"text.emf");
     PrintAs(L"text.ovdf", L"text.emf");
 
     const PdfJudge pdf(L"text.pdf");
-    CHECK(pdf.Text() == L"Hello glyphs pi tau under in two calls");
+    CHECK(pdf.Text() == L"Hello glyphs pi tau under in three calls");
     CHECK(CountOf("LiberationSerif-Bold", pdf.Ask("pdffonts")) == 1);
     CHECK(CountOf("2 Tr", pdf.Source()) == 0);  // a face that is bold already is not thickened
     CHECK(CharactersOf(OpenedDocument("text.ovdf").Records()) ==
-          L"Hello\r\nglyphs\r\npi \u03C0 tau\r\nunder\r\nin two calls");
+          L"Hello\r\nglyphs\r\npi \u03C0 tau\r\nunder\r\nin three calls");
 }
 
 TEST_CASE("a symbol prints alike by its byte and by its place in the private area") {
@@ -88,11 +90,13 @@ TEST_CASE("a symbol prints alike by its byte and by its place in the private are
     CHECK_FALSE(IsRectEmpty(&ink));
     CHECK(inkOf(L"\uF061\uF067") == ink);
     CHECK(Height(inkOf(L"\uF0B7 ")) < 25);  // the bullet of every list, not some tall stranger
+    CHECK(inkOf(L"\u00B7 ") == inkOf(L"\uF0B7 "));
 }
 
 TEST_CASE("what cannot be printed is named, and the rest is printed") {
     ClearPrinterData();
     SavePage(L"odd.emf", [](HDC dc) {
+        UseObject(dc, CreatePen(PS_SOLID, 1, 0));
         const DWORD emfPlusOnly[] = {0x2B464D45, 0x4001, 28, 16};
         GdiComment(dc, sizeof emfPlusOnly, reinterpret_cast<const BYTE*>(emfPlusOnly));
         AddRecord(dc, EMR_GLSRECORD, {0});
@@ -100,6 +104,7 @@ TEST_CASE("what cannot be printed is named, and the rest is printed") {
         AddRecord(dc, 999, {});
         AddRecord(dc, EMR_POLYGON16, {0, 0, 9, 9, 1'000'000});
         AddRecord(dc, EMR_CREATEPEN, {0x10000000, PS_SOLID, 1, 0, 0});
+        AddRecord(dc, EMR_EXTCREATEPEN, {1, 0, 0, 0, 0, PS_GEOMETRIC, 9, BS_DIBPATTERN, 0, 0x12345678, 0, 0});
         AddRecord(dc, EMR_STRETCHDIBITS,
                   {0, 0, 9, 9, 0, 0, 0, 0, 9, 9, 0x50000000, 40, 0x60000000, 400, 0, SRCCOPY, 9, 9});
         PatBlt(dc, 150, 150, 20, 20, DSTINVERT);  // has the page played again
@@ -107,7 +112,8 @@ TEST_CASE("what cannot be printed is named, and the rest is printed") {
     });
     const Outcome outcome = RunPrint(L"--folder . --name odd.pdf odd.emf");
     CHECK(outcome.exitCode == 0);
-    for (const std::string named : {"EMF+", "OpenGL drawing (2 times)", "type 999", "type 86", "type 38", "type 81"}) {
+    for (const std::string named :
+         {"EMF+", "OpenGL drawing (2 times)", "type 999", "type 86", "type 38", "type 81", "pattern of a pen"}) {
         CHECK_MESSAGE(CountOf(named, outcome.messages) == 1, named, " in ", outcome.messages);
     }
     CHECK(PdfJudge(L"odd.pdf").Text() == L"Hello");
