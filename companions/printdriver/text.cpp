@@ -10,7 +10,6 @@ namespace {
 
 constexpr double kFixedOne = 65536;
 constexpr double kDefaultCellHeight = 16;  // of a font that names no height
-constexpr wchar_t kLastAscii = 0x7F;
 
 // Whether the glyph of a character depends on its neighbours, or its script runs from the right.
 bool NeedsShaping(wchar_t unit) {
@@ -154,13 +153,18 @@ private:
         });
     }
 
-    // A refusal is mostly for a few characters beyond ASCII, and the rest should stay text.
+    // The document refuses a run for a few of its words, or for all of them. The other words should stay text, and
+    // each refused word is drawn whole, so that no search finds a part of it.
     void PrintRefused(size_t refusedFirst, size_t refusedEnd) {
-        const auto isAscii = [&](size_t index) { return characters_[index] <= kLastAscii; };
-        ForEachStretch(refusedFirst, refusedEnd, isAscii, [&](size_t first, size_t end) {
+        const auto isBlank = [&](size_t index) { return characters_[index] <= L' '; };
+        for (size_t first = refusedFirst, end = first; first < refusedEnd; first = end) {
+            while (end < refusedEnd && !isBlank(end))
+                ++end;
+            while (end < refusedEnd && isBlank(end))
+                ++end;
             const bool whole = first == refusedFirst && end == refusedEnd;
             if (whole || !Write(first, end)) PrintOutlines(first, end);
-        });
+        }
     }
 
     bool Write(size_t first, size_t end) {

@@ -5,8 +5,6 @@
 
 namespace {
 
-using CharacterOfCid = std::map<uint16_t, wchar_t>;
-
 constexpr char kEncoding[] = "Identity-H";
 
 constexpr char kToUnicodeHead[] =
@@ -15,21 +13,26 @@ constexpr char kToUnicodeHead[] =
     "begincmap\n"
     "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
     "/CMapName /Adobe-Identity-UCS def\n"
-    "/CMapType 2 def\n"
-    "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+    "/CMapType 2 def\n";
 constexpr char kToUnicodeTail[] = "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
 constexpr size_t kMaxSectionSize = 100;
 
-std::string ToUnicodeMap(const CharacterOfCid& characters) {
+// The codes have that many bytes.
+std::string ToUnicodeMap(const PdfCodeUses& uses, int codeSize) {
+    const auto hex = [&](unsigned value, int digits) {
+        char text[sizeof "<0000>"];
+        std::snprintf(text, sizeof text, "<%0*X>", digits, value);
+        return std::string(text);
+    };
     std::string map = kToUnicodeHead;
-    auto next = characters.begin();
-    for (size_t left = characters.size(); left > 0;) {
+    map += "1 begincodespacerange\n" + hex(0, 2 * codeSize) + " " + hex(codeSize == 1 ? 0xFF : 0xFFFF, 2 * codeSize) +
+           "\nendcodespacerange\n";
+    auto next = uses.begin();
+    for (size_t left = uses.size(); left > 0;) {
         const size_t count = std::min(left, kMaxSectionSize);
         map += std::to_string(count) + " beginbfchar\n";
         for (size_t i = 0; i < count; ++i, ++next) {
-            char line[sizeof "<0000> <0000>\n"];
-            std::snprintf(line, sizeof line, "<%04X> <%04X>\n", next->first, next->second);
-            map += line;
+            map += hex(next->first, 2 * codeSize) + " " + hex(next->second.character, 4) + "\n";
         }
         map += "endbfchar\n";
         left -= count;
@@ -37,29 +40,28 @@ std::string ToUnicodeMap(const CharacterOfCid& characters) {
     return map + kToUnicodeTail;
 }
 
-ByteBuffer GlyphMap(HPDF_FontDef face, const CharacterOfCid& characters) {
+ByteBuffer GlyphMap(const PdfCodeUses& uses) {
     ByteBuffer map;
-    for (const auto& [cid, character] : characters) {
-        const uint16_t glyph = HPDF_TTFontDef_GetGlyphid(face, character);
+    for (const auto& [cid, use] : uses) {
         map.resize(2 * cid);
-        map.insert(map.end(), {HIBYTE(glyph), LOBYTE(glyph)});
+        map.insert(map.end(), {HIBYTE(use.glyph), LOBYTE(use.glyph)});
     }
     return map;
 }
 
 // A list of widths for each stretch of consecutive CIDs.
-void SetWidths(const PdfDocument& doc, HPDF_Font font, HPDF_FontDef face, const CharacterOfCid& characters) {
+void SetWidths(const PdfDocument& doc, HPDF_Font font, HPDF_FontDef face, const PdfCodeUses& uses) {
     const HPDF_Array all = doc.Checked(HPDF_Array_New(font->mmgr));
     HPDF_Dict_Add(font, "W", all);
     HPDF_Array stretch = nullptr;
-    for (const auto& [cid, character] : characters) {
-        if (!characters.contains(cid - 1)) {
+    for (const auto& [cid, use] : uses) {
+        if (!uses.contains(cid - 1)) {
             HPDF_Array_AddNumber(all, cid);
             stretch = doc.Checked(HPDF_Array_New(font->mmgr));
             HPDF_Array_Add(all, stretch);
         }
         doc.Check();
-        HPDF_Array_AddNumber(stretch, HPDF_TTFontDef_GetGidWidth(face, HPDF_TTFontDef_GetGlyphid(face, character)));
+        HPDF_Array_AddNumber(stretch, HPDF_TTFontDef_GetGidWidth(face, use.glyph));
     }
 }
 
@@ -70,8 +72,8 @@ void ReplaceContents(HPDF_Dict object, Bytes contents) {
 
 }  // namespace
 
-HPDF_Font NewCidFont(const PdfDocument& doc, HPDF_FontDef face) {
-    const HPDF_Encoder encoder = doc.Checked(HPDF_GetEncoder(doc.get(), kEncoding));
+HPDF_Font NewCidFont(const PdfDocument& doc, HPDF_FontDef face, const char* encoding) {
+    const HPDF_Encoder encoder = doc.Checked(HPDF_GetEncoder(doc.get(), encoding));
     // The library lists a glyph and a width for every CID that the encoder has. That is slow, bloats the file and for
     // many faces overflows its arrays, so for the moment the encoder has only CID 1.
     const auto attr = static_cast<HPDF_CMapEncoderAttr>(encoder->attr);
@@ -85,10 +87,10 @@ HPDF_Font NewCidFont(const PdfDocument& doc, HPDF_FontDef face) {
     return font;
 }
 
-void FinishCidFont(const PdfDocument& doc, HPDF_Font font, const CharacterOfCid& characterOfCid) {
+void FinishCidFont(const PdfDocument& doc, HPDF_Font font, const PdfCodeUses& uses) {
     const auto& attr = *static_cast<HPDF_FontAttr>(font->attr);
-    SetWidths(doc, attr.descendant_font, attr.fontdef, characterOfCid);
-    if (attr.map_stream) ReplaceContents(attr.map_stream, GlyphMap(attr.fontdef, characterOfCid));
+    SetWidths(doc, attr.descendant_font, attr.fontdef, uses);
+    if (attr.map_stream) ReplaceContents(attr.map_stream, GlyphMap(uses));
 
     // Every reader knows the encoding by its name, while some misread the copy that the library embeds. That object
     // gets the way back to Unicode instead.
@@ -96,7 +98,13 @@ void FinishCidFont(const PdfDocument& doc, HPDF_Font font, const CharacterOfCid&
     for (const char* key : {"Type", "CMapName", "CIDSystemInfo", "WMode"}) {
         HPDF_Dict_RemoveElement(attr.cmap_stream, key);
     }
-    ReplaceContents(attr.cmap_stream, BytesOfText(ToUnicodeMap(characterOfCid)));
+    ReplaceContents(attr.cmap_stream, BytesOfText(ToUnicodeMap(uses, 2)));
     HPDF_Dict_Add(font, "ToUnicode", attr.cmap_stream);
+    doc.Check();
+}
+
+void FinishByteFont(const PdfDocument& doc, HPDF_Font font, const PdfCodeUses& uses) {
+    // Readers would take 0xA0 for a space and 0xAD for a hyphen, as the encoding names them.
+    HPDF_Dict_Add(font, "ToUnicode", doc.NewStream(BytesOfText(ToUnicodeMap(uses, 1))));
     doc.Check();
 }

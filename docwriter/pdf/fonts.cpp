@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "docwriter/pdf/cid_font.h"
 #include "docwriter/pdf/font_check.h"
 #include "docwriter/pdf/memory_stream.h"
 #include "docwriter/truetype/outline.h"
@@ -56,6 +55,8 @@ PdfFontEntry::PdfFontEntry(const PdfDocument& doc, const InstalledFace& installe
         HPDF_TTFontDef_SetTagName(face_, subsetTag->data());
         embedded_ = face;
     }
+    winAnsi_ = doc_.Checked(HPDF_GetEncoder(doc_.get(), HPDF_ENCODING_WIN_ANSI));
+    nextSharedCid_ = AttrOf(face_).num_glyphs;
 }
 
 // From memory, because the library opens files by ANSI paths only.
@@ -75,45 +76,70 @@ void PdfFontEntry::Load(int faceIndex, bool embed) {
 const PdfGlyph& PdfFontEntry::GlyphOf(wchar_t character) {
     if (character < kAsciiEnd) {
         PdfGlyph& glyph = asciiGlyphs_[character];
-        if (!glyph.font) glyph = NewAsciiGlyph(character);
+        if (!glyph.font) glyph = NewGlyph(character);
         return glyph;
     }
-    const auto known = cidGlyphs_.find(character);
-    return known != cidGlyphs_.end() ? known->second : cidGlyphs_[character] = NewCidGlyph(character);
+    const auto known = otherGlyphs_.find(character);
+    return known != otherGlyphs_.end() ? known->second : otherGlyphs_[character] = NewGlyph(character);
 }
 
-PdfGlyph PdfFontEntry::NewAsciiGlyph(wchar_t character) {
+PdfGlyph PdfFontEntry::NewGlyph(wchar_t character) {
     if (character < L' ' && !script_) return GlyphOf(L' ');
     if (character < L' ' || character == kDelete) Refuse("the character is a control");
-    const int width = Use(character);
-    if (!asciiFont_) {
+    if (character < kAsciiEnd) return NewByteGlyph(character, static_cast<HPDF_BYTE>(character));
+    if (script_) {
+        // A few CIDs stand for two characters, but can have only one glyph. The first to be used keeps it.
+        const uint16_t cid = script_->unicodeToCid(character);
+        if (cid != kNoCid && !collectionUses_.contains(cid)) return NewCollectionGlyph(character, cid);
+    }
+    if (const auto code = WinAnsiCodeOf(character)) return NewByteGlyph(character, *code);
+    return NewFaceGlyph(character);
+}
+
+std::optional<HPDF_BYTE> PdfFontEntry::WinAnsiCodeOf(wchar_t character) const {
+    const auto& unicodeOf = static_cast<HPDF_BasicEncoderAttr>(winAnsi_->attr)->unicode_map;
+    for (int code = kAsciiEnd; code <= UINT8_MAX; ++code) {
+        if (unicodeOf[code] == character) return code;
+    }
+    return std::nullopt;
+}
+
+PdfGlyph PdfFontEntry::NewByteGlyph(wchar_t character, HPDF_BYTE code) {
+    const uint16_t glyph = Use(character);
+    if (!byteFont_) {
         const HPDF_Doc doc = doc_.get();
-        const HPDF_Encoder encoder = doc_.Checked(HPDF_GetEncoder(doc, HPDF_ENCODING_WIN_ANSI));
-        asciiFont_ = doc_.Checked(HPDF_TTFont_New(doc->mmgr, face_, encoder, doc->xref));
-        asciiFont_->filter = HPDF_STREAM_FILTER_FLATE_DECODE;  // of the font program
+        byteFont_ = doc_.Checked(HPDF_TTFont_New(doc->mmgr, face_, winAnsi_, doc->xref));
+        byteFont_->filter = HPDF_STREAM_FILTER_FLATE_DECODE;  // of the font program
     }
     // The font lists the widths that it was asked for.
-    const HPDF_BYTE code = character;
-    HPDF_Font_TextWidth(asciiFont_, &code, 1);
-    return {.font = asciiFont_, .code = code, .width = width};
+    HPDF_Font_TextWidth(byteFont_, &code, 1);
+    byteUses_[code] = {character, glyph};
+    return {.font = byteFont_, .code = code, .width = HPDF_TTFontDef_GetGidWidth(face_, glyph)};
 }
 
-PdfGlyph PdfFontEntry::NewCidGlyph(wchar_t character) {
-    // Readers take these for their built-in Latin fonts, which have no CIDs.
-    const std::string_view name = face_->base_font;
-    if (name.starts_with("Times") || name.starts_with("Arial")) Refuse("the face is kept to ASCII");
-    const uint16_t cid = script_ ? script_->unicodeToCid(character) : kNoCid;
-    if (cid == kNoCid) Refuse("the collection lacks the character");
-    // A few CIDs stand for two characters, but can have only one glyph. The first to be used keeps it.
-    if (characterOfCid_.contains(cid)) Refuse("another character has the CID");
-    const int width = Use(character);
-    if (!cidFont_) cidFont_ = NewCidFont(doc_, face_);
-    characterOfCid_[cid] = character;
-    return {.font = cidFont_, .code = cid, .isCid = true, .width = width};
+PdfGlyph PdfFontEntry::NewCollectionGlyph(wchar_t character, uint16_t cid) {
+    const uint16_t glyph = Use(character);
+    if (!collectionFont_) collectionFont_ = NewCidFont(doc_, face_, "Identity-H");
+    collectionUses_[cid] = {character, glyph};
+    return {.font = collectionFont_, .code = cid, .isCid = true, .width = HPDF_TTFontDef_GetGidWidth(face_, glyph)};
 }
 
-// Takes the character's glyph into the subset, and answers its width.
-int PdfFontEntry::Use(wchar_t character) try {
+// The CID is the glyph's index, so that a reader without the face's program still finds the glyph in the face.
+PdfGlyph PdfFontEntry::NewFaceGlyph(wchar_t character) {
+    constexpr uint32_t kCidEnd = 0xFFFF;
+    const uint16_t glyph = Use(character);
+    if (!faceFont_) faceFont_ = NewCidFont(doc_, face_, kGlyphEncoding);
+    const auto [first, isFirst] = faceCidOfGlyph_.try_emplace(glyph, glyph);
+    uint16_t cid = first->second;
+    // Another character with the same glyph copies as itself with a CID of its own, which the map of an embedded
+    // program leads to that glyph. Without one, it copies as the first.
+    if (!isFirst && embedded_ && nextSharedCid_ < kCidEnd) cid = nextSharedCid_++;
+    faceUses_.try_emplace(cid, PdfCodeUse{character, glyph});
+    return {.font = faceFont_, .code = cid, .isCid = true, .width = HPDF_TTFontDef_GetGidWidth(face_, glyph)};
+}
+
+// Takes the character's glyph into the subset, and answers it.
+uint16_t PdfFontEntry::Use(wchar_t character) try {
     const HPDF_TTFontDefAttr_Rec& attr = AttrOf(face_);
     const uint16_t glyph = HPDF_TTFontDef_GetGlyphid(face_, character);
     if (glyph == 0 || glyph >= attr.num_glyphs) Refuse("the face lacks the character");
@@ -123,18 +149,21 @@ int PdfFontEntry::Use(wchar_t character) try {
             if (part < attr.num_glyphs) attr.glyph_tbl.flgs[part] = 1;
         }
     }
-    return HPDF_TTFontDef_GetGidWidth(face_, glyph);
+    return glyph;
 } catch (const Malformed&) {
     Refuse("the glyph is damaged");
 }
 
 void PdfFontEntry::Finish() {
-    if (cidFont_) FinishCidFont(doc_, cidFont_, characterOfCid_);
+    if (byteFont_) FinishByteFont(doc_, byteFont_, byteUses_);
+    if (collectionFont_) FinishCidFont(doc_, collectionFont_, collectionUses_);
+    if (faceFont_) FinishCidFont(doc_, faceFont_, faceUses_);
 }
 
 PdfFonts::PdfFonts(const PdfDocument& doc, const InstalledFonts& installed)
     : doc_(doc), installed_(installed), script_(ScriptOf(installed.CodePage())) {
     if (script_) script_->useEncodings(doc.get());
+    UseGlyphEncoding(doc.get());
     doc.Check(WRT_FAILED);
 }
 

@@ -1,11 +1,14 @@
-// The installed faces that a PDF document uses. ASCII goes through a single-byte font; other characters go through a
-// second font, as CIDs of the collection that belongs to the system's code page.
+// The installed faces that a PDF document uses. Each shows a character through the first of its fonts that can:
+// - a single-byte font with "WinAnsiEncoding", for ASCII and the rest of code page 1252;
+// - under a CJK code page, a font whose CIDs are those of the collection that belongs to it;
+// - a font whose CIDs lead to the face's own glyphs, for everything else that the face has.
 #pragma once
 
 #include <array>
 #include <map>
 #include <variant>
 
+#include "docwriter/pdf/cid_font.h"
 #include "docwriter/pdf/document.h"
 #include "docwriter/pdf/identity_encoders.h"
 #include "docwriter/truetype/directory.h"
@@ -26,7 +29,7 @@ public:
     PdfFontEntry(const PdfDocument& doc, const InstalledFace& installed, std::optional<std::string> subsetTag,
                  const CjkScript* script);
 
-    // Refuses a character that would not show as itself.
+    // Refuses a character that would not show as itself: one that the face has no glyph for.
     const PdfGlyph& GlyphOf(wchar_t character);
 
     // Once, before the document is saved.
@@ -36,25 +39,34 @@ private:
     static constexpr wchar_t kAsciiEnd = 0x80;
 
     void Load(int faceIndex, bool embed);
-    PdfGlyph NewAsciiGlyph(wchar_t character);
-    PdfGlyph NewCidGlyph(wchar_t character);
-    int Use(wchar_t character);
+    PdfGlyph NewGlyph(wchar_t character);
+    PdfGlyph NewByteGlyph(wchar_t character, HPDF_BYTE code);
+    PdfGlyph NewCollectionGlyph(wchar_t character, uint16_t cid);
+    PdfGlyph NewFaceGlyph(wchar_t character);
+    std::optional<HPDF_BYTE> WinAnsiCodeOf(wchar_t character) const;
+    uint16_t Use(wchar_t character);
 
     const PdfDocument& doc_;
     const CjkScript* script_;
     MappedFile file_;  // the library reads the glyphs when it saves
     std::optional<KXTtfFace> embedded_;
     HPDF_FontDef face_ = nullptr;
-    HPDF_Font asciiFont_ = nullptr;
-    HPDF_Font cidFont_ = nullptr;
+    HPDF_Encoder winAnsi_ = nullptr;
+    HPDF_Font byteFont_ = nullptr;
+    HPDF_Font collectionFont_ = nullptr;
+    HPDF_Font faceFont_ = nullptr;
     std::array<PdfGlyph, kAsciiEnd> asciiGlyphs_;
-    std::map<wchar_t, PdfGlyph> cidGlyphs_;
-    std::map<uint16_t, wchar_t> characterOfCid_;
+    std::map<wchar_t, PdfGlyph> otherGlyphs_;
+    PdfCodeUses byteUses_;
+    PdfCodeUses collectionUses_;
+    PdfCodeUses faceUses_;
+    std::map<uint16_t, uint16_t> faceCidOfGlyph_;  // the first character's
+    uint32_t nextSharedCid_ = 0;                   // past the glyphs, for another character of a glyph
 };
 
 class PdfFonts {
 public:
-    // Gives the document its CJK encoders. Throws PdfError.
+    // Gives the document its encoders. Throws PdfError.
     PdfFonts(const PdfDocument& doc, const InstalledFonts& installed);
 
     // Each face is searched and loaded once, and its first use decides whether it is embedded. Throws PdfError.

@@ -12,22 +12,29 @@ constexpr HPDF_UINT kXuid[] = {1, 10, 25377};
 constexpr HPDF_CidRange_Rec kCodeSpace = {0x0000, 0xFFFF, 0};
 constexpr HPDF_CidRange_Rec kIdentityRanges[] = {{0x0000, 0xFFFE, 0}, {0xFFFF, 0xFFFF, 0}};  // the last ends the list
 
-HPDF_STATUS InitEncoder(HPDF_Encoder encoder, const CidCollection& collection) {
+// Every code is two bytes, and is its CID.
+HPDF_STATUS InitIdentity(HPDF_Encoder encoder, const char* ordering, int supplement) {
     if (const HPDF_STATUS status = HPDF_CMapEncoder_InitAttr(encoder)) return status;
+    if (const HPDF_STATUS status = HPDF_CMapEncoder_AddCMap(encoder, kIdentityRanges)) return status;
+    if (const HPDF_STATUS status = HPDF_CMapEncoder_AddCodeSpaceRange(encoder, kCodeSpace)) return status;
+
+    auto& attr = *static_cast<HPDF_CMapEncoderAttr>(encoder->attr);
+    attr.is_lead_byte_fn = attr.is_trial_byte_fn = [](HPDF_Encoder, HPDF_BYTE) -> HPDF_BOOL { return HPDF_TRUE; };
+    AnsiCopy(attr.registry, "Adobe");
+    AnsiCopy(attr.ordering, ordering);
+    attr.suppliment = supplement;
+    attr.uid_offset = kNoUidOffset;
+    std::ranges::copy(kXuid, attr.xuid);
+    encoder->type = HPDF_ENCODER_TYPE_DOUBLE_BYTE;
+    return HPDF_OK;
+}
+
+HPDF_STATUS InitEncoder(HPDF_Encoder encoder, const CidCollection& collection) {
+    if (const HPDF_STATUS status = InitIdentity(encoder, collection.ordering, kSupplement)) return status;
     auto& attr = *static_cast<HPDF_CMapEncoderAttr>(encoder->attr);
     for (size_t code = 0; code < std::size(collection.cidToUnicode); ++code) {
         attr.unicode_map[LOBYTE(code)][HIBYTE(code)] = collection.cidToUnicode[code];
     }
-    if (const HPDF_STATUS status = HPDF_CMapEncoder_AddCMap(encoder, kIdentityRanges)) return status;
-    if (const HPDF_STATUS status = HPDF_CMapEncoder_AddCodeSpaceRange(encoder, kCodeSpace)) return status;
-
-    attr.is_lead_byte_fn = attr.is_trial_byte_fn = [](HPDF_Encoder, HPDF_BYTE) -> HPDF_BOOL { return HPDF_TRUE; };
-    AnsiCopy(attr.registry, "Adobe");
-    AnsiCopy(attr.ordering, collection.ordering);
-    attr.suppliment = kSupplement;
-    attr.uid_offset = kNoUidOffset;
-    std::ranges::copy(kXuid, attr.xuid);
-    encoder->type = HPDF_ENCODER_TYPE_DOUBLE_BYTE;
     return HPDF_OK;
 }
 
@@ -51,6 +58,13 @@ constexpr CjkScript kScripts[] = {
 };
 
 }  // namespace
+
+HPDF_STATUS UseGlyphEncoding(HPDF_Doc doc) {
+    if (!HPDF_HasDoc(doc)) return HPDF_INVALID_DOCUMENT;
+    std::string name = kGlyphEncoding;
+    const HPDF_Encoder_Init_Func init = [](HPDF_Encoder encoder) { return InitIdentity(encoder, "Identity", 0); };
+    return HPDF_Doc_RegisterEncoder(doc, HPDF_CMapEncoder_New(doc->mmgr, name.data(), init));
+}
 
 // clang-format off
 HPDF_STATUS UseIdentityEncodingsGB1(HPDF_Doc doc) { return UseIdentityEncodings<kAdobeGB1>(doc); }

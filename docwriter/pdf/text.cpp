@@ -7,7 +7,6 @@
 namespace {
 
 constexpr int32_t kFixedOne = 0x10000;
-constexpr int32_t kIdentity[] = {kFixedOne, 0, 0, kFixedOne};
 constexpr int kDefaultSlant = 200;  // tenths of a degree
 
 constexpr int kWidthsPerEm = 1000;
@@ -42,7 +41,9 @@ struct EmSquare {
 };
 
 EmSquare EmSquareOf(const PdfPage& page, const KXFontInfo& font, const KXPMix* mix) {
-    const int32_t* m = mix && (mix->flags & KXP_MIX_XFORM) ? mix->xform : kIdentity;
+    // The transform is what sizes the em; without one a run would be an em of emSize page units high.
+    if (!mix || !(mix->flags & KXP_MIX_XFORM)) throw PdfError(WRT_UNSUPPORTED, "the text has no transform");
+    const int32_t* m = mix->xform;
     if (font.emSize == 0 || int64_t{m[0]} * m[3] == int64_t{m[1]} * m[2]) {
         throw PdfError(WRT_UNSUPPORTED, "the text has no size");
     }
@@ -80,12 +81,20 @@ std::vector<Character> CharactersOf(PdfFontEntry& face, const KXPText& text) {
     return characters;
 }
 
-// The first word with the blanks after it, as far as it is in one font.
+// The first word with the blanks after it. Its letters may come from several fonts of the face.
 Run PdfNextRun(Run rest) {
     const size_t limit = std::min(rest.size(), kMaxRunLength);
     size_t length = 1;
-    while (length < limit && rest[length].glyph->font == rest[0].glyph->font &&
-           (rest[length].isBlank || !rest[length - 1].isBlank)) {
+    while (length < limit && (rest[length].isBlank || !rest[length - 1].isBlank)) {
+        ++length;
+    }
+    return rest.first(length);
+}
+
+// The first characters that are in one font.
+Run SameFont(Run rest) {
+    size_t length = 1;
+    while (length < rest.size() && rest[length].glyph->font == rest[0].glyph->font) {
         ++length;
     }
     return rest.first(length);
@@ -151,18 +160,23 @@ private:
         return true;
     }
 
+    // A string for each font, one after the other in the same text object, so that readers find one word.
     void Show(Run run, bool startsObject) {
-        PdfSetFont(run.front().glyph->font);
         PdfSetTextMatrix(page_.PlaceOf(run.front().x, run.front().y), startsObject);
-        codes_.clear();
-        for (const Character& character : run) {
-            if (character.glyph->isCid) codes_ += static_cast<char>(HIBYTE(character.glyph->code));
-            codes_ += static_cast<char>(LOBYTE(character.glyph->code));
+        for (Run rest = run; !rest.empty();) {
+            const Run piece = SameFont(rest);
+            PdfSetFont(piece.front().glyph->font);
+            codes_.clear();
+            for (const Character& character : piece) {
+                if (character.glyph->isCid) codes_ += static_cast<char>(HIBYTE(character.glyph->code));
+                codes_ += static_cast<char>(LOBYTE(character.glyph->code));
+            }
+            // The library's own operation ends a string at a zero byte, and leaves out one that has no width.
+            const HPDF_Stream contents = page_.Contents()->stream;
+            HPDF_Stream_WriteEscapeText2(contents, codes_.data(), codes_.size());
+            HPDF_Stream_WriteStr(contents, " Tj\n");
+            rest = rest.subspan(piece.size());
         }
-        // The library's own operation ends a string at a zero byte, and leaves out one that has no width.
-        const HPDF_Stream contents = page_.Contents()->stream;
-        HPDF_Stream_WriteEscapeText2(contents, codes_.data(), codes_.size());
-        HPDF_Stream_WriteStr(contents, " Tj\n");
     }
 
     void PdfSetFont(HPDF_Font font) {

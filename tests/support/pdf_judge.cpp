@@ -19,6 +19,16 @@ std::string TakeFile(const wchar_t* path) {
     return {bytes.begin(), bytes.end()};
 }
 
+// Of UTF-8 text.
+std::wstring WordsOf(const std::string& text) {
+    std::istringstream words(text);
+    std::string joined;
+    for (std::string word; words >> word;) {
+        joined += joined.empty() ? word : " " + word;
+    }
+    return AnsiToWide(joined, CP_UTF8);
+}
+
 }  // namespace
 
 // Wine starts a program of the host but gives no handle to wait for, so a file tells of its end.
@@ -73,12 +83,11 @@ PdfJudge::PdfJudge(std::wstring_view path) : file_(" '" + WideToAnsi(path, CP_UT
 }
 
 std::wstring PdfJudge::Text() const {
-    std::istringstream words(RunOnHost("pdftotext -raw" + file_ + " -"));
-    std::string text;
-    for (std::string word; words >> word;) {
-        text += text.empty() ? word : " " + word;
-    }
-    return AnsiToWide(text, CP_UTF8);
+    return WordsOf(RunOnHost("pdftotext -raw" + file_ + " -"));
+}
+
+std::wstring PdfJudge::GhostscriptText() const {
+    return WordsOf(Ask("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=txtwrite -sOutputFile=-"));
 }
 
 RenderedPage PdfJudge::Render(int dpi, int page) const {

@@ -31,8 +31,9 @@ public:
     // Throws unless "qpdf --check" is content.
     explicit PdfJudge(std::wstring_view path);
 
-    // The words, with one space between them.
+    // The words, with one space between them: as Poppler finds them, and as Ghostscript does.
     std::wstring Text() const;
+    std::wstring GhostscriptText() const;
     RenderedPage Render(int dpi, int page = 1) const;
 
     // The output of a command such as "pdfinfo" or "pdfimages -list", which gets the file as its last argument.

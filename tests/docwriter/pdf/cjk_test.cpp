@@ -42,26 +42,40 @@ TEST_CASE("mixed text comes back and looks right, embedded or not") {
     }
 }
 
-TEST_CASE("a Latin face shows the Greek of the collection, unless it is named Arial") {
+// The library does not take such a name for one of its own base fonts, and readers find the face in the document.
+TEST_CASE("a face whose name begins with Arial shows its Greek from its own program") {
     const InstalledVariant arial([](ByteBuffer& file) { Rename(file, L"LiberationSans", L"ArialLookAlike"); });
     const TestRun greek(10, 200, L"\u03B1\u03A9", {.size = 150});
+    const TestRun arialGreek = arial.Run(10, 200, L"\u03B1\u03A9", {.size = 150});
     Sheet sheet;
     sheet.Text(greek);
-    CHECK(sheet.TryText(arial.Run(10, 300, L"\u03B1")) == WRT_UNSUPPORTED);
-    sheet.NewPage();
-    sheet.Text(arial.Run(100, 100, L"plain"));
+    sheet.NewPage(Sheet::kPage);
+    sheet.Text(arialGreek);
+    sheet.Text(arial.Run(100, 300, L"plain"));
     const PdfJudge pdf = sheet.Judge();
-    CHECK(pdf.Text() == L"\u03B1\u03A9 plain");
+    CHECK(pdf.Text() == L"\u03B1\u03A9 \u03B1\u03A9 plain");
     CheckLooksAsWithGdi(pdf.Render(72), greek);
+    CHECK(CountOf("/FontFile2", pdf.Source()) == 2);
+    CHECK(CountOf("ArialLookAlike", pdf.Ask("pdffonts")) == 2);
 }
 
-TEST_CASE("characters that the collection or the face lacks are refused") {
+TEST_CASE("characters that the collection lacks take the face's own glyphs") {
     const Language language = SystemLanguage();
+    const TestRun run(10, 200, language.words + language.foreign, {.size = 120, .font = &TestFont::Cjk()});
+    Sheet sheet({.width = 1000, .height = 400, .dpiX = 72, .dpiY = 72});
+    sheet.Text(run);
+    const PdfJudge pdf = sheet.Judge();
+    CHECK(pdf.Text() == language.words + language.foreign);
+    CHECK(pdf.GhostscriptText() == language.words + language.foreign);
+    CheckLooksAsWithGdi(pdf.Render(72), run);
+    CHECK(CountOf("(Identity)", pdf.Source()) == 1);
+}
+
+TEST_CASE("characters that the face lacks are refused") {
     const TextStyle cjk{.font = &TestFont::Cjk()};
     Sheet sheet;
-    CHECK(sheet.TryText({10, 100, language.words + language.foreign, cjk}) == WRT_UNSUPPORTED);
     CHECK(sheet.TryText({10, 100, L"a\tb", cjk}) == WRT_UNSUPPORTED);
     CHECK(sheet.TryText({10, 100, L"\U00020000", cjk}) == WRT_UNSUPPORTED);
-    CHECK(sheet.TryText({10, 100, language.words}) == WRT_UNSUPPORTED);
+    CHECK(sheet.TryText({10, 100, SystemLanguage().words}) == WRT_UNSUPPORTED);
     CHECK(sheet.Render().InkBounds() == RECT{});
 }

@@ -123,12 +123,23 @@ TEST_CASE("text that cannot be written is refused whole, and the document goes o
     for (int round = 0; round < 2; ++round) {
         CHECK(sheet.TryText(notInstalled) == WRT_UNSUPPORTED);
         CHECK(sheet.TryText(flat) == WRT_UNSUPPORTED);
-        CHECK(sheet.TryText({10, 100, L"caf\u00E9"}) == WRT_UNSUPPORTED);
+        CHECK(sheet.TryText({10, 100, L"caf\u00E9 \u4E2D"}) == WRT_UNSUPPORTED);
         CHECK(sheet.TryText({10, 100, L"upright", {.flags = KXP_TEXT_VERTICAL}}) == WRT_UNSUPPORTED);
         CHECK(sheet.TryText(symbols.Run(10, 100, L"abc")) == WRT_UNSUPPORTED);
     }
     sheet.Text(10, 300, L"kept");
     CHECK(sheet.Judge().Text() == L"kept");
+}
+
+// An em of emSize page units, else: giant letters.
+TEST_CASE("a run without a transform is refused, as GdiRaster refuses it") {
+    TestRun run(10, 100, L"giant");
+    run.mix = RopMix(0xCCCC);
+    Sheet sheet;
+    CHECK(sheet.TryText(run) == WRT_UNSUPPORTED);
+    CHECK(DocWriter().Wrt_TextOut(sheet.doc(), run.text.get(), &run.font, &run.file, nullptr, nullptr, nullptr) ==
+          WRT_UNSUPPORTED);
+    CHECK(sheet.Render().InkBounds() == RECT{});
 }
 
 TEST_CASE("an embedded glyph keeps the components of its components") {
