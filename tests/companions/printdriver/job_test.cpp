@@ -1,4 +1,6 @@
 // OVDPrint as a program: its pages, its text, the queue's settings, and what it says when something is amiss.
+#include <sstream>
+
 #include "tests/companions/printdriver/test_page.h"
 #include "tests/support/files.h"
 #include "tests/support/opened_document.h"
@@ -9,6 +11,15 @@
 namespace {
 
 using namespace printer_data;
+
+std::wstring WordsOf(const std::wstring& text) {
+    std::wistringstream in(text);
+    std::wstring words;
+    for (std::wstring word; in >> word;) {
+        words += words.empty() ? word : L" " + word;
+    }
+    return words;
+}
 
 void DrawGreeting(HDC dc) {
     UseFont(dc, L"Liberation Serif", 20, FW_BOLD);
@@ -41,7 +52,7 @@ TEST_CASE("a job follows the queue's resolution, margins, folder and embedding")
     CHECK(!PrinterNumber(kEmbedMode));
 }
 
-TEST_CASE("text stays text, also where it came as glyph indices or is refused in part") {
+TEST_CASE("text stays text in every script, also where it came as glyph indices, and copies alike from both kinds") {
     ClearPrinterData();
     SavePage(L"text.emf", [](HDC dc) {
         DrawGreeting(dc);
@@ -64,15 +75,31 @@ TEST_CASE("text stays text, also where it came as glyph indices or is refused in
         Write(dc, 0, 0, L"three ");
         Write(dc, 0, 0, L"calls");
     });
-    PrintAs(L"text.pdf", L"text.emf");
-    PrintAs(L"text.ovdf", L"text.emf");
+    // A character that the face lacks is drawn by another, as an outline, in both kinds of document.
+    SavePage(L"scripts.emf", [](HDC dc) {
+        UseFont(dc, L"Liberation Sans", 16);
+        Write(dc, 10, 10, L"Agr\u00E9gation Coordonn\u00E9es");
+        Write(dc, 10, 40, L"\u20ACuro \u201Cna\u00EFve\u201D");
+        Write(dc, 10, 70,
+              L"\u0395\u03BB\u03BB\u03B7\u03BD\u03B9\u03BA\u03AC \u0420\u0443\u0441\u0441\u043A\u0438\u0439");
+        Write(dc, 10, 100, L"Za\u017C\u00F3\u0142\u0107 \u4E2D half");
+        UseFont(dc, L"Liberation Serif", 16, FW_BOLD, 30);
+        Write(dc, 10, 160, L"\u00C6r\u00F8 \u0416uk");
+    });
+    PrintAs(L"text.pdf", L"text.emf scripts.emf");
+    PrintAs(L"text.ovdf", L"text.emf scripts.emf");
 
     const PdfJudge pdf(L"text.pdf");
-    CHECK(pdf.Text() == L"Hello glyphs pi tau under in three calls");
-    CHECK(CountOf("LiberationSerif-Bold", pdf.Ask("pdffonts")) == 1);
+    CHECK(pdf.Text() ==
+          L"Hello glyphs pi \u03C0 tau under in three calls Agr\u00E9gation Coordonn\u00E9es "
+          L"\u20ACuro \u201Cna\u00EFve\u201D \u0395\u03BB\u03BB\u03B7\u03BD\u03B9\u03BA\u03AC "
+          L"\u0420\u0443\u0441\u0441\u043A\u0438\u0439 Za\u017C\u00F3\u0142\u0107 half "
+          L"\u00C6r\u00F8 \u0416uk");
+    CHECK(CountOf("LiberationSerif-Bold", pdf.Ask("pdffonts")) == 2);
     CHECK(CountOf("2 Tr", pdf.Source()) == 0);  // a face that is bold already is not thickened
-    CHECK(CharactersOf(OpenedDocument("text.ovdf").Records()) ==
-          L"Hello\r\nglyphs\r\npi \u03C0 tau\r\nunder\r\nin three calls");
+    const OpenedDocument ovdf("text.ovdf");
+    CHECK(CharactersOf(ovdf.Records()) == L"Hello\r\nglyphs\r\npi \u03C0 tau\r\nunder\r\nin three calls");
+    CHECK(WordsOf(CharactersOf(ovdf.Records(0)) + L" " + CharactersOf(ovdf.Records(1))) == pdf.Text());
 }
 
 TEST_CASE("a symbol prints alike by its byte and by its place in the private area") {
