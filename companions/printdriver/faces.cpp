@@ -1,5 +1,8 @@
 #include "companions/printdriver/faces.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "companions/printdriver/dc_state.h"
 #include "platform/win/text.h"
 
@@ -175,8 +178,31 @@ int Face::AdvanceOf(wchar_t unit, bool glyphIndex) const {
 }
 
 Outline Face::OutlineOf(std::wstring_view text, UINT options, const std::vector<INT>& advances) const {
-    return OutlineDrawnBy(
-        dc_.get(), [&] { ExtTextOutW(dc_.get(), 0, 0, options, nullptr, text.data(), text.size(), advances.data()); });
+    const auto drawn = [&](std::wstring_view part, int x, const INT* steps) {
+        return OutlineDrawnBy(dc_.get(),
+                              [&] { ExtTextOutW(dc_.get(), x, 0, options, nullptr, part.data(), part.size(), steps); });
+    };
+    if (!(textFlags_ & KXP_TEXT_VERTICAL)) return drawn(text, 0, advances.data());
+
+    // The path of a vertical face may leave a turned glyph about its origin, before its pen, while the glyph's metrics
+    // and its pictures put it after the pen. Each glyph goes where its metrics say.
+    constexpr MAT2 kIdentity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+    const UINT kind = GGO_METRICS | (options & ETO_GLYPH_INDEX ? GGO_GLYPH_INDEX : 0);
+    Outline outline;
+    int x = 0;
+    for (size_t i = 0; i < text.size(); x += advances[i++]) {
+        Outline glyph = drawn(text.substr(i, 1), x, nullptr);
+        GLYPHMETRICS metrics;
+        const RECT ink = InkBoundsOf(glyph);
+        if (!IsRectEmpty(&ink) &&
+            GetGlyphOutlineW(dc_.get(), text[i], kind, &metrics, 0, nullptr, &kIdentity) != GDI_ERROR) {
+            const Point shift = PointAt(x + metrics.gmptGlyphOrigin.x - ink.left, -metrics.gmptGlyphOrigin.y - ink.top);
+            glyph = Transformed(std::move(glyph), Matrix::Shift(shift));
+        }
+        outline.winding = glyph.winding;
+        std::ranges::move(glyph.figures, std::back_inserter(outline.figures));
+    }
+    return outline;
 }
 
 Face& FaceCache::For(const LOGFONTW& font) {

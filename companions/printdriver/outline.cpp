@@ -139,6 +139,14 @@ RECT BoundsOf(const Outline& outline) {
     return box.left > box.right ? RECT{} : box;
 }
 
+RECT InkBoundsOf(const Outline& outline) {
+    Outline flat;
+    for (const Figure& figure : outline.figures) {
+        flat.figures.push_back(FigureThrough(Flatten(figure)));
+    }
+    return BoundsOf(flat);
+}
+
 std::optional<RECT> AsBox(const Outline& outline) {
     if (outline.figures.size() != 1 || outline.figures[0].vertices.size() != 4) return std::nullopt;
     const auto& corners = outline.figures[0].vertices;

@@ -94,6 +94,8 @@ std::vector<POINT> CornersOf(const Figure& figure);
 
 // Control points count. Empty for an outline without points.
 RECT BoundsOf(const Outline& outline);
+// Of the curves themselves, as their ink would be.
+RECT InkBoundsOf(const Outline& outline);
 
 // The rectangle that the outline is, once rounded.
 std::optional<RECT> AsBox(const Outline& outline);

@@ -382,3 +382,25 @@ TEST_CASE("thin lines do not fall between the pixels of a small page") {
     }
     CHECK(lines == kLines);
 }
+
+TEST_CASE("vertical text stands where GDI plays it") {
+    ClearPrinterData();
+    SavePage(L"vertical.emf", [](HDC dc) {
+        UseFont(dc, L"@WenQuanYi Micro Hei", 48, FW_NORMAL, 270);
+        Write(dc, 175, 10, L"\u4E2D\u6587\u5B57");
+        SetTextAlign(dc, TA_BASELINE);
+        Write(dc, 60, 20, L"\u6587\u5B57");
+    });
+    PrintAs(L"vertical.pdf", L"vertical.emf");
+    const Canvas played(kPageSide, kPageSide);
+    const RECT bounds = played.Bounds();
+    const Unique<HENHMETAFILE, DeleteEnhMetaFile> metafile(GetEnhMetaFileW(L"vertical.emf"));
+    PlayEnhMetaFile(played.dc(), metafile.get(), &bounds);
+
+    const RECT expected = played.InkBounds(), seen = PdfJudge(L"vertical.pdf").Render(96).InkBounds();
+    INFO("played ", expected.left, " ", expected.top, " ", expected.right, " ", expected.bottom);
+    INFO("printed ", seen.left, " ", seen.top, " ", seen.right, " ", seen.bottom);
+    CHECK(Height(expected) > 100);
+    CHECK(std::max({std::abs(expected.left - seen.left), std::abs(expected.top - seen.top),
+                    std::abs(expected.right - seen.right), std::abs(expected.bottom - seen.bottom)}) <= 2);
+}
