@@ -162,6 +162,7 @@ private:
 
     // A string for each font, one after the other in the same text object, so that readers find one word.
     void Show(Run run, bool startsObject) {
+        PdfSetFont(run.front().glyph->font);
         PdfSetTextMatrix(page_.PlaceOf(run.front().x, run.front().y), startsObject);
         for (Run rest = run; !rest.empty();) {
             const Run piece = SameFont(rest);
