@@ -156,14 +156,13 @@ private:
     // The document refuses a run for a few of its words, or for all of them. The other words should stay text, and
     // each refused word is drawn whole, so that no search finds a part of it.
     void PrintRefused(size_t refusedFirst, size_t refusedEnd) {
-        const auto isBlank = [&](size_t index) { return characters_[index] <= L' '; };
-        for (size_t first = refusedFirst, end = first; first < refusedEnd; first = end) {
-            while (end < refusedEnd && !isBlank(end))
-                ++end;
-            while (end < refusedEnd && isBlank(end))
-                ++end;
-            const bool whole = first == refusedFirst && end == refusedEnd;
-            if (whole || !Write(first, end)) PrintOutlines(first, end);
+        const auto isBlank = [](wchar_t character) { return character <= L' '; };
+        const auto begin = characters_.begin(), last = begin + refusedEnd;
+        for (auto first = begin + refusedFirst; first != last;) {
+            const auto end = std::find_if_not(std::find_if(first, last, isBlank), last, isBlank);
+            const bool whole = first == begin + refusedFirst && end == last;
+            if (whole || !Write(first - begin, end - begin)) PrintOutlines(first - begin, end - begin);
+            first = end;
         }
     }
 
