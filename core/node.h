@@ -122,6 +122,8 @@ protected:
     // For the nodes that keep an index of their children.
     virtual void OnChildAdded(CKXPObj&) {}
     virtual void OnChildRemoved(const CKXPObj&) {}
+    // Whether the stored children go on after one that was just read.
+    virtual bool ReadsPast(const CKXPObj&, const StreamReader&) const { return true; }
 
     // The n-th child of a class, or null.
     template <class Node>

@@ -100,7 +100,7 @@ void CKXPObj::ReadContents(StreamReader& in, const KXPNodeHeader& head, ReadScop
             in.Skip(child->ReadHeader(in).bodySize);
         } else {
             child->Read(in, scope);
-            AddChild(std::move(child));
+            if (!ReadsPast(*children_[AddChild(std::move(child))], in)) return;
         }
     }
 }

@@ -1,5 +1,7 @@
 #include "core/tree.h"
 
+#include <algorithm>
+
 #include "core/font.h"
 
 namespace {
@@ -29,8 +31,9 @@ const std::array<std::unique_ptr<CKXPObj> (*)(), 13> KXPObjFactory = {
 
 void CKXPPage::Read(StreamReader& in, ReadScope) {
     const KXPNodeHeader head = ReadHeader(in, {reinterpret_cast<uint8_t*>(&info_), sizeof info_});
-    unloaded_ = StoredBody{&in.Stream(), in.Position(), head};
-    in.Skip(head.bodySize);
+    const uint64_t stored = std::min<uint64_t>(head.bodySize, in.Left());
+    unloaded_ = StoredBody{&in.Stream(), in.Position(), head, stored < head.bodySize};
+    in.Skip(stored);
 }
 
 void CKXPPage::Write(StreamWriter& out, uint8_t flags) const {
@@ -45,7 +48,7 @@ void CKXPPage::Clear() {
 
 bool CKXPPage::LoadBody(CKXStream& stream) {
     if (!unloaded_) return true;
-    if (unloaded_->stream != &stream) return false;
+    if (unloaded_->stream != &stream || unloaded_->isCutShort) return false;
     try {
         StreamReader in(stream, unloaded_->position, unloaded_->head.bodySize);
         ReadBody(in, unloaded_->head, {});
@@ -106,4 +109,11 @@ void CKXPDoc::Clear() {
 
 void CKXPDoc::OnChildAdded(CKXPObj& child) {
     if (auto* page = dynamic_cast<CKXPPage*>(&child)) pages_.push_back(page);
+}
+
+// Pages come last. A file that was cut off keeps the pages before the cut, and the one that it cuts when that one's
+// head is whole.
+bool CKXPDoc::ReadsPast(const CKXPObj& child, const StreamReader& in) const {
+    const auto* page = dynamic_cast<const CKXPPage*>(&child);
+    return !page || (!page->IsCutShort() && in.Left() >= CKXPPage::kHeadSize);
 }

@@ -31,15 +31,19 @@ public:
 // Reading a page takes only its head: it has no attributes and no children until LoadBody.
 class CKXPPage : public CKXPObj {
 public:
+    static constexpr uint32_t kHeadSize = KXPNodeHeader::kSize + sizeof(KXPPageInfo);
+
     CKXPPage() : CKXPObj(KXP_OBJ_PAGE) {}
 
     void Read(StreamReader& in, ReadScope scope = {}) override;
     void Write(StreamWriter& out, uint8_t flags = 0) const override;
     void Clear() override;
 
-    // Whether the body is in memory afterwards. A damaged body, or another stream than the page was read from,
-    // leaves the page empty. The page's description is never touched.
+    // Whether the body is in memory afterwards. A damaged body, one that the file ends inside, or another stream than
+    // the page was read from, leaves the page empty. The page's description is never touched.
     bool LoadBody(CKXStream& stream);
+    // The file ends inside the body.
+    bool IsCutShort() const { return unloaded_ && unloaded_->isCutShort; }
 
     KXPPageInfo& GetPageInfo() { return info_; }
     const KXPPageInfo& GetPageInfo() const { return info_; }
@@ -51,6 +55,7 @@ private:
         const CKXStream* stream;
         uint64_t position;
         KXPNodeHeader head;
+        bool isCutShort;
     };
 
     KXPPageInfo info_{};
@@ -119,6 +124,7 @@ public:
 protected:
     void OnChildAdded(CKXPObj& child) override;
     void OnChildRemoved(const CKXPObj& child) override { std::erase(pages_, &child); }
+    bool ReadsPast(const CKXPObj& child, const StreamReader& in) const override;
 
 private:
     std::vector<CKXPPage*> pages_;

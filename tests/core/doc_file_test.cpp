@@ -165,7 +165,7 @@ TEST_CASE("nodes of unknown types are passed over, and font ids go on from the l
     CHECK(fonts.AddFont(L"K") == 2);
 }
 
-TEST_CASE("a damaged structure fails the load") {
+TEST_CASE("a damaged structure fails the load, and a file cut off in a page keeps the pages before the cut") {
     ByteBuffer deep;
     for (int i = 0; i < 50'000; ++i) {
         deep = std::move(deep) + Hex("01 00000000 00 00 01000000 00000000");
@@ -177,7 +177,6 @@ TEST_CASE("a damaged structure fails the load") {
         {"entry count", Hex("4F564400 01000100 FFFFFFFF")},
         {"child count", WithChildren(0xFFFFFFFF, {})},
         {"attribute length", WithChildren(1, Hex("01 00000000 00 01 00000000 00000000  0E FFFFFFFF"))},
-        {"page length", WithChildren(1, kPageHead + U32(0xFFFFFFFF))},
         {"nesting", WithChildren(1, deep)},
         {"body shorter than its length field", WithChildren(1, fontList + Hex("02000000 0000"))},
         {"inflated size", WithChildren(1, fontList + Hex("0C000000 FFFFFF7F 789C030000000001"))},
@@ -192,10 +191,21 @@ TEST_CASE("a damaged structure fails the load") {
         CHECK(loaded.file.GetDoc().GetChildCount() == 0);
     }
 
+    // A file that was cut off inside its page keeps the page, once the page's head is whole, and fails it alone.
     const ByteBuffer whole = SampleBytes();
+    const size_t bodyStart = whole.size() - Packed(kPageBody).size() + sizeof(uint32_t);
     for (size_t length = 0; length < whole.size(); ++length) {
-        CHECK_FALSE(Loaded(Copy(Bytes(whole).first(length))).ok);
+        CAPTURE(length);
+        Loaded loaded(Copy(Bytes(whole).first(length)));
+        REQUIRE(loaded.ok == (length >= bodyStart));
+        if (!loaded.ok) continue;
+        CHECK(loaded.file.GetDoc().GetPageCount() == 1);
+        CHECK(loaded.file.GetDoc().GetPage(0)->GetPageInfo().height == 3508);
+        CHECK(loaded.file.LoadPage(0) == nullptr);
     }
+    Loaded endless(WithChildren(1, kPageHead + U32(0xFFFFFFFF)));
+    REQUIRE(endless.ok);
+    CHECK(endless.file.LoadPage(0) == nullptr);
 }
 
 TEST_CASE("a damaged body fails its page alone, and leaves nothing of it") {

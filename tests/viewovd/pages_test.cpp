@@ -147,6 +147,41 @@ TEST_CASE("a page with a damaged body fails alone") {
     CHECK(InkOf(doc, 0) == kFirstBox);
 }
 
+TEST_CASE("a file that was cut off inside its last page opens, and that page fails alone") {
+    const auto boxes = [](const wchar_t* path, int pages) {
+        PrintJob job(path);
+        for (int page = 0; page < pages; ++page) {
+            job.NewPage(kSmallPage);
+            job.Box(kFirstBox, kPurple);
+        }
+        job.Finish();
+        return LoadFile(path);
+    };
+    // The pages are alike, so the third begins where a file of two ends.
+    const size_t lastPage = boxes(L"two.ovdf", 2).size();
+    const ByteBuffer whole = boxes(L"three.ovdf", 3);
+    REQUIRE(whole.size() > lastPage + CKXPPage::kHeadSize + 1);
+    const struct {
+        size_t cut;
+        int pages;
+    } cases[] = {
+        {whole.size() - 1, 3},                    // inside the body
+        {lastPage + CKXPPage::kHeadSize + 1, 3},  // just after the head
+        {lastPage + CKXPPage::kHeadSize - 1, 2},  // inside the head
+        {lastPage, 2},                            // before it
+    };
+    for (const auto& [cut, pages] : cases) {
+        INFO("cut after ", cut, " of ", whole.size(), " bytes");
+        SaveFile(L"cut.ovdf", Bytes(whole).first(cut));
+        const OpenedDocument doc("cut.ovdf");
+        REQUIRE(doc);
+        CHECK(Engine().ViewGetPageCount(doc.handle()) == pages);
+        if (pages == 3) CHECK(Engine().ViewPageStart(doc.handle(), 2) == VR_FAILED);
+        CHECK(InkOf(doc, 0) == kFirstBox);
+        CHECK(InkOf(doc, 1) == kFirstBox);
+    }
+}
+
 TEST_CASE("a page without a resolution can be neither measured nor drawn") {
     const OpenedDocument doc(
         OnePage(DrawTwoBoxes, [](CKXPDoc& doc, CKXPObj&) { doc.GetPage(0)->GetPageInfo().dpiY = 0; }));
