@@ -89,11 +89,8 @@ void PdfMaskMerge::PdfDrawPendingPath(const PdfPendingOp& ink, const PdfPendingO
     }
     page.Clip(ink.clip.get());
     page.Clip(ink.path->get());
-    if (mask.path) {
-        painter_.PaintThrough(ink.colour, **mask.bitmap, **mask.path);
-    } else {
-        painter_.PaintThrough(ink.colour, **mask.bitmap, mask.position);
-    }
+    painter_.PaintThrough(ink.colour, **mask.bitmap,
+                          mask.path ? PdfPainter::MaskPlace(mask.path->get()) : PdfPainter::MaskPlace(mask.position));
 }
 
 void PdfMaskMerge::PdfDrawPendingImage(const PdfPendingOp& ink, const PdfPendingOp& mask) {

@@ -127,15 +127,20 @@ void PdfPage::SetSize(const KXPPageInfo& info) {
 
     // A banner that is longer than a page may be is measured in a larger unit than the point.
     const double longest = std::max(info.width * pointsPerUnit_.x, info.height * pointsPerUnit_.y);
-    if (longest > kMaxPageSide) {
+    const bool isBanner = longest > kMaxPageSide;
+    if (isBanner) {
         const double unit = std::ceil(longest / kMaxPageSide);
         pointsPerUnit_ = pointsPerUnit_ * (1 / unit);
         HPDF_Dict_AddReal(page_, "UserUnit", std::min(unit, kMaxNumber));
         doc_.get()->pdf_version = HPDF_VER_16;
     }
-    height_ = std::clamp(info.height * pointsPerUnit_.y, kMinPageSide, kMaxPageSide);
-    HPDF_Page_SetWidth(page_, std::clamp(info.width * pointsPerUnit_.x, kMinPageSide, kMaxPageSide));
-    HPDF_Page_SetHeight(page_, height_);
+    const auto allowed = [](double length) { return std::clamp(length, kMinPageSide, kMaxPageSide); };
+    const double height = info.height * pointsPerUnit_.y;
+    // A page too small for the library grows below its contents. A banner whose short side only its unit made too
+    // short keeps its contents where its own height puts them, on the foot of the page.
+    height_ = isBanner ? height : allowed(height);
+    HPDF_Page_SetWidth(page_, allowed(info.width * pointsPerUnit_.x));
+    HPDF_Page_SetHeight(page_, allowed(height));
 }
 
 void PdfPage::Finish() {

@@ -46,19 +46,14 @@ void PdfPainter::DrawImage(const KXPBitmap& image, const KXPBitmap* mask, const 
     Place(object, image, position);
 }
 
-void PdfPainter::PaintThrough(COLORREF colour, const KXPBitmap& mask, const KXPBltPos& position) {
-    const HPDF_Image stencil = pictures_.EncodePdfMask(mask);
+void PdfPainter::PaintThrough(COLORREF colour, const KXPBitmap& mask, const MaskPlace& place) {
+    const auto* const inPath = std::get_if<const KXPPath*>(&place);
+    const std::optional<OwnedBitmap> tile = inPath ? std::optional(PdfTilePattern(mask)) : std::nullopt;
+    const KXPBitmap& bits = tile ? **tile : mask;
+    const HPDF_Image stencil = pictures_.EncodePdfMask(bits);
     const PdfPage::SavedState saved(page_);
     page_.SetFillColour(colour);
-    Place(stencil, mask, position);
-}
-
-void PdfPainter::PaintThrough(COLORREF colour, const KXPBitmap& pattern, const KXPPath& path) {
-    const OwnedBitmap tile = PdfTilePattern(pattern);
-    const HPDF_Image stencil = pictures_.EncodePdfMask(*tile);
-    const PdfPage::SavedState saved(page_);
-    page_.SetFillColour(colour);
-    Tile(stencil, *tile, path);
+    inPath ? Tile(stencil, bits, **inPath) : Place(stencil, bits, std::get<KXPBltPos>(place));
 }
 
 HPDF_Image PdfPainter::InkImage(const KXPBitmap& image, const KXPBitmap* mask, RasterOp op) {

@@ -1,6 +1,8 @@
 // Drawing paths and images on a PDF page.
 #pragma once
 
+#include <variant>
+
 #include "docwriter/pdf/page.h"
 #include "docwriter/pdf/pictures.h"
 #include "docwriter/pdf/raster_op.h"
@@ -19,9 +21,11 @@ public:
     void DrawImage(const KXPBitmap& image, const KXPBitmap* mask, const KXPPath* clip, const KXPBltPos& position,
                    RasterOp op = {});
 
-    // These paint the colour where the mask shows: a mask in its position, or one that repeats inside a path.
-    void PaintThrough(COLORREF colour, const KXPBitmap& mask, const KXPBltPos& position);
-    void PaintThrough(COLORREF colour, const KXPBitmap& pattern, const KXPPath& path);
+    // Where a mask lies: in its position, or repeated inside a path.
+    using MaskPlace = std::variant<KXPBltPos, const KXPPath*>;
+
+    // Paints the colour where the mask shows.
+    void PaintThrough(COLORREF colour, const KXPBitmap& mask, const MaskPlace& place);
 
 private:
     HPDF_Image InkImage(const KXPBitmap& image, const KXPBitmap* mask, RasterOp op);

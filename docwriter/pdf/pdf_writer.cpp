@@ -9,14 +9,6 @@ namespace {
 
 constexpr KXPPageInfo kBlankA4 = {.width = 595, .height = 842, .dpiX = 72, .dpiY = 72};
 
-template <class Body>
-int ResultOf(Body&& body) try {
-    body();
-    return WRT_OK;
-} catch (const PdfError& error) {
-    return error.Result();
-}
-
 bool IsFlat(const RECT& box) {
     return box.left == box.right || box.top == box.bottom;
 }
@@ -50,38 +42,48 @@ CWrtPDF::~CWrtPDF() = default;
 
 // However the body ends, it leaves no error in the library.
 template <class Body>
-void CWrtPDF::Draw(Body&& body) {
-    const ScopeExit clearError([&] { HPDF_ResetError(document_->doc.get()); });
-    body();
-    document_->doc.Check();
+int CWrtPDF::Attempt(Body&& body, Blame blame) {
+    const auto checked = [&] {
+        const ScopeExit clearError([&] {
+            if (document_) HPDF_ResetError(document_->doc.get());
+        });
+        body();
+        if (document_) document_->doc.Check();
+    };
+    if (blame == Blame::EarlierCalls) {
+        StoreOrNoteLoss(checked);
+        return WRT_OK;
+    }
+    try {
+        checked();
+        return WRT_OK;
+    } catch (const PdfError& error) {
+        return error.Result();
+    }
 }
 
-template <class Body>
-int CWrtPDF::OnPage(Body&& body) {
-    return page_ ? ResultOf([&] { Draw([&] { body(*page_); }); }) : WRT_OK;
-}
-
-template <class Body>
-void CWrtPDF::DrawHeld(Body&& body) {
-    StoreOrNoteLoss([&] { Draw(body); });
+int CWrtPDF::WithoutPage() const {
+    return isPageRefused_ ? WRT_NOTHING : WRT_OK;
 }
 
 void CWrtPDF::PdfFlushBands() {
-    DrawHeld([&] {
-        if (const auto composed = page_->bands.ComposeBands()) {
-            page_->painter.DrawImage(*composed->image, composed->mask.get(), nullptr, composed->box);
-        }
-    });
+    Attempt(
+        [&] {
+            if (const auto composed = page_->bands.ComposeBands()) {
+                page_->painter.DrawImage(*composed->image, composed->mask.get(), nullptr, composed->box);
+            }
+        },
+        Blame::EarlierCalls);
 }
 
 void CWrtPDF::FlushSteps() {
-    DrawHeld([&] { page_->merge.Flush(); });
+    Attempt([&] { page_->merge.Flush(); }, Blame::EarlierCalls);
 }
 
 int CWrtPDF::Open(const std::wstring& path) {
     if (!CanSaveTo(path)) return WRT_FAILED;
     path_ = path;
-    return ResultOf([&] { document_ = std::make_unique<OpenDocument>(encoder_, installedFonts_); });
+    return Attempt([&] { document_ = std::make_unique<OpenDocument>(encoder_, installedFonts_); });
 }
 
 int CWrtPDF::Close(bool keep) {
@@ -105,10 +107,14 @@ int CWrtPDF::Close(bool keep) {
 int CWrtPDF::PageCreate(const KXPPageInfo& info) {
     if (!document_) return WRT_NOTHING;
     if (page_) return WRT_OK;
-    return ResultOf([&] { page_ = std::make_unique<OpenPage>(*document_, info); });
+    const int result = Attempt([&] { page_ = std::make_unique<OpenPage>(*document_, info); });
+    isPageRefused_ = result != WRT_OK;
+    return result;
 }
 
+// A page that was refused was not stored either.
 int CWrtPDF::PageClose() {
+    if (std::exchange(isPageRefused_, false)) return WRT_NOTHING;
     FinishPage();
     return ReportLoss();
 }
@@ -117,24 +123,26 @@ void CWrtPDF::FinishPage() {
     if (!page_) return;
     PdfFlushBands();
     FlushSteps();
-    DrawHeld([&] { page_->page.Finish(); });
+    Attempt([&] { page_->page.Finish(); }, Blame::EarlierCalls);
     page_.reset();
 }
 
 int CWrtPDF::TextOut(const KXPText& text, const KXFontInfo& font, const KXFontFile* fontFile, const KXPPath* clip,
                      const KXPBack*, const KXPMix* mix) {
-    return OnPage([&](OpenPage& open) {
+    if (!page_) return WithoutPage();
+    return Attempt([&] {
         PdfFlushBands();
         FlushSteps();
         if (text.flags & KXP_TEXT_VERTICAL) throw PdfError(WRT_UNSUPPORTED, "the text is vertical");
         PdfFontEntry& face = document_->fonts.Find(font.name2, fontFile && fontFile->embed);
-        DrawPdfText(open.page, face, text, font, clip, mix);
+        DrawPdfText(page_->page, face, text, font, clip, mix);
     });
 }
 
 int CWrtPDF::Glyph(const KXPPath& path, const KXPPath* clip, const KXPPen* pen, const KXPBrush* brush,
                    const KXPBitmap* mask, const POINT*, const KXPMix* mix) {
-    return OnPage([&](OpenPage& open) {
+    if (!page_) return WithoutPage();
+    return Attempt([&] {
         if (!PathBounds(path)) return;
         const bool isSolid = IsBrushOfKind(brush, KXP_BRUSH_SOLID);
         const bool isPatterned = IsBrushOfKind(brush, KXP_BRUSH_PATTERN);
@@ -143,19 +151,21 @@ int CWrtPDF::Glyph(const KXPPath& path, const KXPPath* clip, const KXPPen* pen, 
         PdfFlushBands();
         const bool isStep = !pen && !mask;
         if (isStep && isSolid && HasRop(mix, KXP_ROP_PATINVERT)) {
-            DrawHeld([&] { open.merge.Xor(PdfPendingOp::OfPath(path, clip, *brush)); });
+            Attempt([&] { page_->merge.Xor(PdfPendingOp::OfPath(path, clip, *brush)); }, Blame::EarlierCalls);
         } else if (isStep && (isSolid || isPatterned) && HasRop(mix, KXP_ROP_MASKPAT)) {
-            DrawHeld([&] { open.merge.And(PdfPendingOp::OfPath(path, clip, *brush)); });
+            Attempt([&] { page_->merge.And(PdfPendingOp::OfPath(path, clip, *brush)); }, Blame::EarlierCalls);
         } else {
             FlushSteps();
-            open.painter.DrawPath(path, clip, pen, brush, RasterOp::OfPath(mix));
+            page_->painter.DrawPath(path, clip, pen, brush, RasterOp::OfPath(mix));
         }
     });
 }
 
 int CWrtPDF::Image(const KXPBitmap& image, const KXPBitmap* mask, const KXPPath* clip, const KXPBltPos& position,
                    const KXPMix* mix) {
-    return OnPage([&](OpenPage& open) {
+    if (!page_) return WithoutPage();
+    return Attempt([&] {
+        OpenPage& open = *page_;
         document_->pictures.Require(image);
         if (mask && (!IsWellFormed(*mask) || mask->bitsPerPixel != 1)) throw PdfError(WRT_UNSUPPORTED, "a bad mask");
         if (IsFlat(position.src)) throw PdfError(WRT_UNSUPPORTED, "the image has no source");
@@ -167,10 +177,12 @@ int CWrtPDF::Image(const KXPBitmap& image, const KXPBitmap* mask, const KXPPath*
         }
         PdfFlushBands();
         if (!mask && HasRop(mix, KXP_ROP_SRCINVERT)) {
-            return DrawHeld([&] { open.merge.Xor(PdfPendingOp::OfImage(image, clip, position)); });
+            Attempt([&] { open.merge.Xor(PdfPendingOp::OfImage(image, clip, position)); }, Blame::EarlierCalls);
+            return;
         }
         if (!mask && HasRop(mix, KXP_ROP_SRCAND)) {
-            return DrawHeld([&] { open.merge.And(PdfPendingOp::OfImage(image, clip, position)); });
+            Attempt([&] { open.merge.And(PdfPendingOp::OfImage(image, clip, position)); }, Blame::EarlierCalls);
+            return;
         }
 
         FlushSteps();

@@ -30,14 +30,16 @@ private:
     struct OpenDocument;
     struct OpenPage;
 
+    // Whose answer a failure is: that of the present call, or a loss of what earlier calls were answered for, which
+    // the next PageClose or Close reports.
+    enum class Blame { PresentCall, EarlierCalls };
+
+    // The writer's one error policy. What the body throws as a PdfError is the answer, when the present call is to
+    // blame; otherwise whatever it throws is noted as a loss.
     template <class Body>
-    void Draw(Body&& body);
-    // What the body throws is the result of the present call.
-    template <class Body>
-    int OnPage(Body&& body);
-    // What the body throws is a loss of what earlier calls gave.
-    template <class Body>
-    void DrawHeld(Body&& body);
+    int Attempt(Body&& body, Blame blame = Blame::PresentCall);
+    // What a drawing call answers outside a page.
+    int WithoutPage() const;
 
     void PdfFlushBands();
     void FlushSteps();
@@ -48,4 +50,5 @@ private:
     std::wstring path_;
     std::unique_ptr<OpenDocument> document_;
     std::unique_ptr<OpenPage> page_;
+    bool isPageRefused_ = false;  // until the PageClose of that page
 };

@@ -43,6 +43,45 @@ TEST_CASE("pages of any size keep their top left corner and their proportions") 
     }
 }
 
+TEST_CASE("a banner that is too short for its unit keeps its contents on the foot of the page") {
+    // In units of 105 points, the page is 2.86 high, and the library makes it 3.
+    Sheet sheet({.width = 1'500'000, .height = 300, .dpiX = 72, .dpiY = 72});
+    sheet.Box({0, 0, 21, 300}, kBlack);
+    const PdfJudge pdf = sheet.Judge();
+    REQUIRE(CountOf("/UserUnit 105", pdf.Source()) == 1);
+    // A hundred pixels to the unit.
+    const RenderedPage start(pdf.Ask("pdftoppm -singlefile -r 7200 -x 0 -y 0 -W 40 -H 300"));
+    const RECT ink = start.InkBounds();
+    CHECK(std::abs(ink.top - 14) <= 1);
+    CHECK(ink.bottom == 300);
+    CHECK(std::abs(ink.right - 20) <= 1);
+}
+
+TEST_CASE("drawing on a page that was refused is answered as not stored, and so is that page") {
+    PrintJob job(L"refused.pdf");
+    const DocWriterLibrary& writer = DocWriter();
+    const KXPPageInfo withoutResolution{.width = 10, .height = 10};
+    REQUIRE(writer.Page_Create(job.doc(), &withoutResolution) == WRT_FAILED);
+    const TestRun run(0, 50, L"Lost");
+    const OwnedPath box = OwnedPath::Box({0, 0, 5, 5});
+    const KXPBrush brush{.kind = KXP_BRUSH_SOLID, .colour = kRed};
+    const OwnedBitmap image = PaintedBitmap(2, 2, [](int, int) { return kRed; });
+    const KXPBltPos position{.dst = {0, 0, 2, 2}, .src = {0, 0, 2, 2}};
+    CHECK(writer.Wrt_TextOut(job.doc(), run.text.get(), &run.font, &run.file, nullptr, nullptr, &run.mix) ==
+          WRT_NOTHING);
+    CHECK(writer.Wrt_Glyph(job.doc(), box.get(), nullptr, nullptr, &brush, nullptr, nullptr, nullptr) == WRT_NOTHING);
+    CHECK(writer.Wrt_Image(job.doc(), image.get(), nullptr, nullptr, &position, nullptr) == WRT_NOTHING);
+    CHECK(writer.Page_Close(job.doc()) == WRT_NOTHING);
+
+    job.NewPage(Sheet::kPage);
+    job.Box({0, 0, 20, 20}, kBlue);
+    job.Finish();
+    const PdfJudge pdf(L"refused.pdf");
+    CHECK(CountOf(" 1\nEncrypted", pdf.Ask("pdfinfo")) == 1);
+    CHECK(CountOf("400 x 400 pts", pdf.Ask("pdfinfo")) == 1);
+    CHECK(pdf.Render(72).At(10, 10) == kBlue);
+}
+
 TEST_CASE("calls out of order lose nothing") {
     PrintJob job(L"order.pdf");
     SUBCASE("no page at all") {
