@@ -86,7 +86,7 @@ void ViewDocLink::SetQuality(int quality) {
 
 bool ViewDocLink::Render(int page, int ratio, const ViewDeviceRenderParams& parameters) const {
     constexpr RECT kWholePage{};
-    engine_->ViewPageStart(handle_, page);
+    if (engine_->ViewPageStart(handle_, page) != VR_OK) return false;
     engine_->ViewClip(handle_, &kWholePage);
     return engine_->ViewPageRender(handle_, page, ratio, &parameters) == VR_OK;
 }

@@ -59,6 +59,7 @@ public:
 
     // These four need a turn.
     void SetQuality(int quality);
+    // False when the engine could not read or draw the page.
     bool Render(int page, int ratio, const ViewDeviceRenderParams& parameters) const;
     std::vector<ViewObjInfo> TextRecords(int page) const;
     void EndPage(int page) const { engine_->ViewPageEnd(handle_, page); }

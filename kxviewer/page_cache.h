@@ -17,7 +17,8 @@ public:
     // Takes over the requested picture if that is ready, and answers the one that Draw would use, or null.
     const RenderJob* Collect(int page);
     // Fills the place with the page. Until the requested picture is ready, an earlier one stands in, or else white.
-    void Draw(int page, HDC dc, const RECT& place);
+    // The window shows the DC within its bounds, which may be smaller than the place.
+    void Draw(int page, HDC dc, const RECT& place, const RECT& window);
 
 private:
     struct PageSlot : Pinned {

@@ -72,9 +72,10 @@ void PageView::RequestPages() {
 void PageView::Draw(HDC dc) {
     if (!state_.document) return;
     RequestPages();
+    const RECT window{0, 0, view_.size.cx, view_.size.cy};
     for (const int page : theme_->PagesInView().Pages()) {
         const RECT place = theme_->Place(page);
-        state_.document->Pages().Draw(page, dc, place);
+        state_.document->Pages().Draw(page, dc, place, window);
         if (page == selection_.Page()) selection_.Draw(dc, {place.left, place.top});
     }
 }

@@ -77,7 +77,9 @@ bool RenderThread::TryRender(RenderJob& job, HDC dc, int ratio) {
 
     link_.SetQuality(job.order.quality);
     PatBlt(dc, 0, 0, job.size.cx, job.size.cy, WHITENESS);
-    // A page that the engine cannot draw is shown white.
-    link_.Render(job.order.page, ratio, {{.hdc = dc, .abort = abort, .user = &shouldStop}, kScreenDpi, kScreenDpi});
+    const bool drawn =
+        link_.Render(job.order.page, ratio, {{.hdc = dc, .abort = abort, .user = &shouldStop}, kScreenDpi, kScreenDpi});
+    // A rendering that gave way says nothing of the page.
+    job.isUnreadable = !drawn && !stopped;
     return !stopped;
 }

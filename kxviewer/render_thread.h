@@ -29,6 +29,7 @@ struct RenderJob {
     // Smaller than ordered when that is too large, and null when none can be made.
     UniqueBitmap bitmap;
     SIZE size{};
+    bool isUnreadable = false;  // the engine could not read the page
 };
 
 class RenderThread : Pinned {

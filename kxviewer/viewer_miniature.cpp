@@ -112,7 +112,7 @@ void CViewerMiniature::DrawCell(HDC dc, int page, const RECT& cell) const {
     if (PageCache& thumbnails = Document()->Thumbnails(); thumbnails.Collect(page)) {
         const RECT place = Grid().ThumbnailIn(cell, Document()->Link().RealSize(page, kThumbnailRatio));
         Rectangle(dc, place.left - 1, place.top - 1, place.right + 1, place.bottom + 1);
-        thumbnails.Draw(page, dc, place);
+        thumbnails.Draw(page, dc, place, cell);
     }
     RECT label = MiniGrid::LabelIn(cell);
     DrawTextW(dc, std::to_wstring(page + 1).c_str(), -1, &label, DT_CENTER | DT_VCENTER | DT_SINGLELINE);

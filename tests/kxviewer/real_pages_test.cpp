@@ -1,4 +1,5 @@
 // The library as it is shipped, on documents that DocWriter has written.
+#include <algorithm>
 #include <random>
 
 #include "tests/kxviewer/hosted.h"
@@ -11,6 +12,7 @@
 namespace {
 
 constexpr int kPages = 8;
+constexpr COLORREF kPurple = RGB(120, 30, 160);
 // A page of the sample fills it from (2, 2) to the right edge and beyond the bottom.
 constexpr SIZE kClient{797, 400};
 
@@ -41,7 +43,55 @@ bool ShowsPage(const HostedViewer& viewer, int page) {
     });
 }
 
+int CountOf(const Canvas& picture, COLORREF colour) {
+    return CountOf(picture, picture.Bounds(), colour);
+}
+
 }  // namespace
+
+TEST_CASE("a page that cannot be read is crossed out at every ratio and as a thumbnail, and only that page") {
+    constexpr COLORREF kCrossed = RGB(128, 128, 128);
+    // The line that says why is darker than the cross, however smooth its letters are.
+    const auto saying = [](const Canvas& picture) {
+        int count = 0;
+        for (LONG y = 0; y < picture.Bounds().bottom; ++y) {
+            for (LONG x = 0; x < picture.Bounds().right; ++x) {
+                const COLORREF colour = picture.At(x, y);
+                count += std::max({GetRValue(colour), GetGValue(colour), GetBValue(colour)}) < 128;
+            }
+        }
+        return count;
+    };
+    HostedViewer viewer(kClient);
+    HostedMiniature miniature({250, 500});
+    PrintWithUnreadablePage(L"damaged.ovdf", kPurple);
+    viewer.Attach(OpenDocument(L"damaged.ovdf"));
+    viewer->put_MiniatureWnd(miniature.get());
+    // Renderings that are given up on the way say nothing of their pages.
+    for (const LONG ratio : {400, 50, 150, 100, 300}) {
+        viewer->put_ViewRatio(ratio);
+        viewer->put_CurrentPage(1 + ratio % 3);
+        PumpMessages();
+    }
+    for (const LONG ratio : {50, 100, 400}) {
+        INFO("at ", ratio, "%");
+        viewer->put_ViewRatio(ratio);
+        for (const LONG page : {1, 2, 3}) {
+            INFO("page ", page);
+            viewer->put_CurrentPage(page);
+            CHECK(WaitUntil([&] {
+                const Canvas picture = viewer.Picture();
+                const bool isPurple = CountOf(picture, kPurple) > 100'000;
+                const bool isCrossed = CountOf(picture, kCrossed) > 400 && saying(picture) > 20;
+                return page == 2 ? !isPurple && isCrossed : isPurple && !CountOf(picture, kCrossed);
+            }));
+        }
+    }
+    CHECK(WaitUntil([&] {
+        const Canvas picture = miniature.Picture();
+        return CountOf(picture, kCrossed) > 200 && CountOf(picture, kPurple) > 2 * 5'000;
+    }));
+}
 
 TEST_CASE("a document from a stream does not depend on that stream afterwards") {
     const auto document = NewDocument();

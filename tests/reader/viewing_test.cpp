@@ -4,6 +4,7 @@
 #include "tests/support/files.h"
 #include "tests/support/postscript_printer.h"
 #include "tests/support/print_job.h"
+#include "tests/support/sample_pages.h"
 #include "viewovd/dialogs/resource.h"
 
 using namespace std::literals;
@@ -200,6 +201,26 @@ TEST_CASE("text of a printed document is copied whole, and found in both directi
     EVENTUALLY(IsWindowVisible(find));
     Press(find, IDOK);
     EVENTUALLY(reader.PageBox() == L"1/3"s);
+    reader.Exit();
+}
+
+TEST_CASE("a page that cannot be read is shown crossed out, in the page and in its thumbnail") {
+    constexpr COLORREF kPaper = RGB(20, 120, 200);
+    constexpr COLORREF kCrossed = RGB(128, 128, 128);
+    const auto count = [](HWND window, COLORREF colour) {
+        const Canvas picture(window);
+        return CountOf(picture, picture.Bounds(), colour);
+    };
+    PrintWithUnreadablePage(L"damaged.ovdf", kPaper);
+    const DrivenReader reader(L"damaged.ovdf");
+    EVENTUALLY((reader.PageBox() == L"1/3"s && ShownColour(reader) == kPaper));
+    EVENTUALLY(count(reader.Part(ID_MINIATURE_PANE), kCrossed) > 100);
+    reader.Command(ID_PAGE_NEXT);
+    EVENTUALLY((reader.PageBox() == L"2/3"s && count(reader.Viewer(), kCrossed) > 400));
+    const int paperShown = count(reader.Viewer(), kPaper);
+    CHECK(paperShown == 0);
+    reader.Command(ID_PAGE_NEXT);
+    EVENTUALLY((reader.PageBox() == L"3/3"s && ShownColour(reader) == kPaper));
     reader.Exit();
 }
 

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "platform/win/text.h"
+#include "tests/support/files.h"
 
 namespace {
 
@@ -273,4 +274,21 @@ POINT EveryKindPatternOrigin() {
     const std::vector<Exhibit> exhibits = Exhibits();
     const Cell cell = CellOf(std::ranges::find(exhibits, &DrawPattern, &Exhibit::draw) - exhibits.begin());
     return {cell.x, cell.y};
+}
+
+void PrintWithUnreadablePage(const std::wstring& path, COLORREF colour) {
+    const auto print = [&](int pages) {
+        PrintJob job(path);
+        for (int page = 0; page < pages; ++page) {
+            job.NewPage();
+            job.Box({0, 0, kA4Page.width, kA4Page.height}, colour);
+        }
+        job.Finish();
+        return LoadFile(path);
+    };
+    // The pages are alike, so the second ends where a file of two does.
+    const size_t secondEnd = print(2).size();
+    ByteBuffer file = print(3);
+    file.at(secondEnd - 1) ^= 0xFF;
+    SaveFile(path, file);
 }

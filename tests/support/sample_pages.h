@@ -22,6 +22,9 @@ void PrintTextDocument(const std::wstring& path, int pages);
 constexpr COLORREF kCardColour = RGB(200, 30, 90);
 void SaveCardMetafile(const std::wstring& path);
 
+// Three A4 pages of one colour, of which the middle one cannot be read, for its body is damaged.
+void PrintWithUnreadablePage(const std::wstring& path, COLORREF colour);
+
 // Adds an A4 page with every kind of object, each in a cell of its own.
 void PrintEveryKindPage(PrintJob& job);
 

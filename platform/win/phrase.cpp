@@ -1,4 +1,4 @@
-#include "viewovd/dialogs/language.h"
+#include "platform/win/phrase.h"
 
 #include <windows.h>
 
