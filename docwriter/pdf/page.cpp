@@ -12,6 +12,7 @@ extern "C" HPDF_STATUS HPDF_MemStream_WriteFunc(HPDF_Stream stream, const HPDF_B
 namespace {
 
 constexpr double kPointsPerInch = 72;
+constexpr double kPointsPerScreenPixel = kPointsPerInch / 96;
 constexpr double kMinPageSide = 3;
 constexpr double kMaxPageSide = 14400;
 
@@ -131,6 +132,7 @@ void PdfPage::SetSize(const KXPPageInfo& info) {
     if (isBanner) {
         const double unit = std::ceil(longest / kMaxPageSide);
         pointsPerUnit_ = pointsPerUnit_ * (1 / unit);
+        userUnit_ = unit;
         HPDF_Dict_AddReal(page_, "UserUnit", std::min(unit, kMaxNumber));
         doc_.get()->pdf_version = HPDF_VER_16;
     }
@@ -159,6 +161,11 @@ void PdfPage::SetLine(COLORREF colour, double width) {
     HPDF_Page_SetRGBStroke(page_, red, green, blue);
     HPDF_Page_SetLineWidth(page_, width);
     HPDF_Page_SetLineJoin(page_, HPDF_ROUND_JOIN);  // as GDI's pens
+}
+
+double PdfPage::LineWidthOf(double units) const {
+    const double width = units * std::max(pointsPerUnit_.x, pointsPerUnit_.y);
+    return width * userUnit_ < kPointsPerScreenPixel ? 0 : width;
 }
 
 void PdfPage::SetBlendMode(HPDF_BlendMode mode) {

@@ -44,6 +44,9 @@ public:
     void SetFillColour(COLORREF colour);
     // The width is in points.
     void SetLine(COLORREF colour, double width);
+    // The width in points of a line so many page units wide. A line thinner than a pixel of a screen at natural
+    // size is drawn as thin as the viewer can, which is never thicker than that pixel and never gone.
+    double LineWidthOf(double units) const;
     void SetBlendMode(HPDF_BlendMode mode);
 
     // A missing clip, or one without figures, changes nothing.
@@ -67,6 +70,7 @@ private:
     HPDF_Page page_;
     RECT bounds_;
     PdfVector pointsPerUnit_;
+    double userUnit_ = 1;  // in points
     double height_;
     bool hasPaper_ = false;
     HPDF_ExtGState blendStates_[HPDF_BM_EOF] = {};

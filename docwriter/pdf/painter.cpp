@@ -28,7 +28,7 @@ void PdfPainter::DrawPath(const KXPPath& path, const KXPPath* clip, const KXPPen
     }
     if (isSolid) page_.SetFillColour(op.InkFor(brush->colour));
     if (pen) {
-        page_.SetLine(op.InkFor(pen->colour), page_.DistanceOf(pen->width * KXP_PEN_SCALE, 0).x);
+        page_.SetLine(op.InkFor(pen->colour), page_.LineWidthOf(pen->width * KXP_PEN_SCALE));
         HPDF_Page_SetLineCap(page_.get(), HPDF_ROUND_END);  // a figure of one point is a dot
         page_.PdfBuildPath(path);
         isSolid ? HPDF_Page_FillStroke(page_.get()) : HPDF_Page_Stroke(page_.get());

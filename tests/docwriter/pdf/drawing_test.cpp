@@ -1,5 +1,6 @@
 // Paths, images and masks, as Poppler shows them.
 #include "tests/docwriter/pdf/sheet.h"
+#include "tests/support/canvas.h"
 
 namespace {
 
@@ -44,6 +45,23 @@ TEST_CASE("a pen has its own colour, and six units for each of its width") {
     Sheet sheet({.width = 800, .height = 800, .dpiX = 144, .dpiY = 144});
     sheet.Path(*OwnedPath::Box({100, 100, 300, 300}), &brush, &pen);
     sheet.CheckShows({{42, 100, kWhite}, {45, 100, kBlue}, {54, 100, kBlue}, {57, 100, kSand}});
+}
+
+TEST_CASE("a pen thinner than a pixel of a screen is drawn as thin as the viewer can, and never vanishes") {
+    const KXPPen pen{.width = 1, .colour = kBlue};
+    for (const auto& [dpi, width] : {std::pair{600, "\n0 w\n"}, {576, "\n0.75 w\n"}}) {
+        CAPTURE(dpi);
+        Sheet sheet({.width = 600, .height = 600, .dpiX = uint16_t(dpi), .dpiY = uint16_t(dpi)});
+        sheet.Path(*OwnedPath::Box({303, 0, 303, 600}), nullptr, &pen);  // in the middle of a pixel
+        const PdfJudge pdf = sheet.Judge();
+        CHECK(CountOf(width, pdf.Source()) == 1);
+        const RenderedPage page = pdf.Render(96);
+        const int middle = page.Size().cx / 2;
+        for (int y = 10; y < page.Size().cy - 10; ++y) {
+            CHECK(std::min(ColourDistance(page.At(middle - 1, y), kBlue), ColourDistance(page.At(middle, y), kBlue)) <
+                  64);
+        }
+    }
 }
 
 TEST_CASE("paths that are empty or vast spoil nothing") {
