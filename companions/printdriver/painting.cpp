@@ -15,8 +15,11 @@ void Stroke(Surface& surface, const Outline& path, const Pen& pen, const Outline
         const UniqueBrush brush(CreateHatchBrush(*pen.hatch, pen.colour));
         return FillWithBrush(surface, pen.AreaOf(lines), brush.get());
     }
+    const Outline onPage = Transformed(lines, pen.nib);
+    // The thinnest line of a document is just as wide, and a reader keeps it whole at every zoom.
+    if (pen.IsHairline()) return surface.DrawHairlines(onPage, pen.colour, within);
     surface.Fill(pen.AreaOf(lines), pen.colour, within);
-    if (surface.IsThin(pen.style.width)) surface.DrawHairlines(Transformed(lines, pen.nib), pen.colour, within);
+    if (surface.IsThin(pen.style.width)) surface.DrawHairlines(onPage, pen.colour, within);
 }
 
 void StrokeWithGaps(Surface& surface, const Outline& path, const Pen& pen) {
@@ -54,25 +57,25 @@ void FillHatched(Surface& surface, const Outline& shape, const RECT& box, COLORR
     Stroke(surface, lines, {.style = {.width = std::max(1.0, std::floor(pixel))}, .colour = colour}, &shape);
 }
 
-// As a picture, because readers differ on the size of a pattern brush's pixels. They keep the size that they had on
-// the device for which the page was drawn.
+// As a picture of the shape's box, in which each pixel of the pattern is a pixel of the page, and the pattern
+// starts at the brush's origin, as GDI draws it on the page's own device.
 void FillPatterned(Surface& surface, const Outline& shape, const RECT& box, HGDIOBJ brush) {
-    const LONG pixel = std::max(1L, Round(surface.Layout().sourcePixel.x));
-    const RECT cells{box.left / pixel, box.top / pixel, box.right / pixel + 1, box.bottom / pixel + 1};
+    const HDC dc = surface.Dc();
+    POINT origin{};
+    GetBrushOrgEx(dc, &origin);
     uint32_t* pixels = nullptr;
-    const UniqueBitmap bitmap = CreateRgbBitmap(Width(cells), Height(cells), &pixels);
+    const UniqueBitmap bitmap = CreateRgbBitmap(Width(box), Height(box), &pixels);
     if (!bitmap) throw std::bad_alloc();
     const BitmapDC tiles(bitmap.get());
-    SelectPalette(tiles, static_cast<HPALETTE>(GetCurrentObject(surface.Dc(), OBJ_PAL)), TRUE);
+    SelectPalette(tiles, static_cast<HPALETTE>(GetCurrentObject(dc, OBJ_PAL)), TRUE);
     const ScopedSelect selected(tiles, brush);
-    SetTextColor(tiles, PlainColour(surface.Dc(), GetTextColor(surface.Dc())));
-    SetBkColor(tiles, PlainColour(surface.Dc(), GetBkColor(surface.Dc())));
-    SetBrushOrgEx(tiles, -cells.left, -cells.top, nullptr);
-    PatBlt(tiles, 0, 0, Width(cells), Height(cells), PATCOPY);
+    SetTextColor(tiles, PlainColour(dc, GetTextColor(dc)));
+    SetBkColor(tiles, PlainColour(dc, GetBkColor(dc)));
+    SetBrushOrgEx(tiles, origin.x - box.left, origin.y - box.top, nullptr);
+    PatBlt(tiles, 0, 0, Width(box), Height(box), PATCOPY);
 
-    const Picture picture{CopyOfRgbPixels(pixels, Width(cells), Height(cells))};
-    const RECT place{cells.left * pixel, cells.top * pixel, cells.right * pixel, cells.bottom * pixel};
-    surface.Draw(picture, {place, picture.Bounds()}, &shape);
+    const Picture picture{CompactCopyOfRgbPixels(pixels, Width(box), Height(box))};
+    surface.Draw(picture, {box, picture.Bounds()}, &shape);
 }
 
 }  // namespace
@@ -101,7 +104,7 @@ void FillWithBrush(Surface& surface, const Outline& shape, HGDIOBJ brush) {
 void Paint(Surface& surface, const Outline& shape, HGDIOBJ brush, bool stroke) {
     const int mode = GetROP2(surface.Dc());
     if (mode == R2_NOP) return;
-    const std::optional<Pen> pen = stroke ? SelectedPen(surface.Dc(), surface.Layout().ScreenPixel()) : std::nullopt;
+    const std::optional<Pen> pen = stroke ? SelectedPen(surface.Dc()) : std::nullopt;
     if (mode != R2_COPYPEN) {
         RECT area = BoundsOf(shape);
         if (pen) InflateRect(&area, pen->Reach(), pen->Reach());

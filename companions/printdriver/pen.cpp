@@ -112,7 +112,11 @@ LONG Pen::Reach() const {
     return Round(style.width / 2 * tip * std::max(Length(nib.xAxis), Length(nib.yAxis)));
 }
 
-std::optional<Pen> SelectedPen(HDC dc, double screenPixel) {
+bool Pen::IsHairline() const {
+    return Round(style.width * std::max(Length(nib.xAxis), Length(nib.yAxis))) <= 1;
+}
+
+std::optional<Pen> SelectedPen(HDC dc) {
     const PenRecord record = ReadPen(GetCurrentObject(dc, OBJ_PEN));
     const Matrix transform = TransformOf(dc);
     const double scale = transform.Scale();
@@ -125,7 +129,7 @@ std::optional<Pen> SelectedPen(HDC dc, double screenPixel) {
         if (!transform.KeepsCircles()) pen.nib = {transform.xAxis * (1 / scale), transform.yAxis * (1 / scale)};
         return pen;
     }
-    pen.style.dashes = Scaled(CosmeticDashes(record), screenPixel);
+    pen.style.dashes = CosmeticDashes(record);
     if (record.fillsGaps && !pen.style.dashes.empty() && GetBkMode(dc) == OPAQUE) {
         pen.gapColour = PlainColour(dc, GetBkColor(dc));
     }
@@ -137,6 +141,6 @@ double InsideFrameWidth(HDC dc) {
     return (pen.style & (PS_TYPE_MASK | PS_STYLE_MASK)) == (PS_GEOMETRIC | PS_INSIDEFRAME) ? pen.width : 0;
 }
 
-void WidenPathOf(HDC dc, double screenPixel) {
-    if (const auto pen = SelectedPen(dc, screenPixel)) SetPath(dc, pen->AreaOf(pen->LinesAlong(PathOf(dc))));
+void WidenPathOf(HDC dc) {
+    if (const auto pen = SelectedPen(dc)) SetPath(dc, pen->AreaOf(pen->LinesAlong(PathOf(dc))));
 }

@@ -16,14 +16,15 @@ struct Pen {
 
     // How far from its path it may paint.
     LONG Reach() const;
+    // Whether GDI draws it one pixel of the page wide, as cosmetic pens are.
+    bool IsHairline() const;
 };
 
-// Nothing for a pen that does not draw. The dashes of cosmetic pens keep the size that they have on a screen, whose
-// pixel is given in page units.
-std::optional<Pen> SelectedPen(HDC dc, double screenPixel);
+// Nothing for a pen that does not draw. Its width and dashes are those that GDI gives it on the page's own device.
+std::optional<Pen> SelectedPen(HDC dc);
 
 // The logical width of a selected pen of the style PS_INSIDEFRAME; 0 for any other.
 double InsideFrameWidth(HDC dc);
 
 // As WidenPath, which not on every system scales the pen or follows its dashes.
-void WidenPathOf(HDC dc, double screenPixel);
+void WidenPathOf(HDC dc);

@@ -1,15 +1,39 @@
 #include "companions/printdriver/picture.h"
 
 #include <algorithm>
+#include <map>
 
 #include "companions/printdriver/dc_state.h"
+#include "platform/win/bindings.h"
 #include "platform/win/gdi.h"
+#include "platform/win/scope.h"
 
 namespace {
 
 constexpr uint8_t kHidden = 1;
 
 constexpr int64_t kMaxPixels = 1 << 28;
+
+bool IsCoreHeader(const BITMAPINFOHEADER& header) {
+    return header.biSize == sizeof(BITMAPCOREHEADER);
+}
+
+bool IsFile(const BITMAPINFOHEADER& header) {
+    return header.biCompression == BI_JPEG || header.biCompression == BI_PNG;
+}
+
+// The older, shorter kind of header in the terms of the newer, whose size still tells them apart.
+BITMAPINFOHEADER InfoHeaderOf(Bytes bytes) {
+    ByteReader in(bytes);
+    if (ByteReader(bytes).U32() != sizeof(BITMAPCOREHEADER)) return in.Get<BITMAPINFOHEADER>();
+    const auto core = in.Get<BITMAPCOREHEADER>();
+    return {.biSize = core.bcSize,
+            .biWidth = core.bcWidth,
+            .biHeight = core.bcHeight,
+            .biPlanes = core.bcPlanes,
+            .biBitCount = core.bcBitCount,
+            .biCompression = BI_RGB};
+}
 
 std::vector<COLORREF> ReadPalette(HDC dc, const Dib& dib, const BITMAPINFOHEADER& header) {
     if (header.biBitCount > 8) return {};
@@ -22,6 +46,9 @@ std::vector<COLORREF> ReadPalette(HDC dc, const Dib& dib, const BITMAPINFOHEADER
         if (in.Left() == 0) break;
         if (dib.usage == DIB_PAL_COLORS) {
             colour = PlainColour(dc, PALETTEINDEX(in.U16()));
+        } else if (IsCoreHeader(header)) {
+            const auto entry = in.Get<RGBTRIPLE>();
+            colour = RGB(entry.rgbtRed, entry.rgbtGreen, entry.rgbtBlue);
         } else {
             const auto entry = in.Get<RGBQUAD>();
             colour = RGB(entry.rgbRed, entry.rgbGreen, entry.rgbBlue);
@@ -46,6 +73,31 @@ OwnedBitmap DecodeByGdi(HDC dc, const Dib& dib, const BITMAPINFOHEADER& header) 
         throw Malformed("the system cannot decode the bitmap");
     }
     return CopyOfRgbPixels(pixels, width, height);
+}
+
+const ImageKitLibrary& ImageKit() {
+    static const ImageKitLibrary library(BesideModule(L"ImgKit.dll"));
+    if (!library) throw Malformed("the image codec library is missing");
+    return library;
+}
+
+// A JPEG or PNG file that stands in for the pixels, as some printers take them.
+OwnedBitmap DecodeFile(const Dib& dib, const BITMAPINFOHEADER& header) {
+    const ImageKitLibrary& kit = ImageKit();
+    ImageHandle image = nullptr;
+    kit.ImageOpen(header.biCompression == BI_JPEG ? IMAGE_JPEG : IMAGE_PNG, dib.bits.data(), dib.bits.size(), &image);
+    if (!image) throw Malformed("the bitmap's picture cannot be decoded");
+    const ScopeExit unload([&] { kit.ImageUnload(image); });
+    const ImageHeader* decoded = kit.ImageGetHeader(image);
+    const int width = header.biWidth, height = std::abs(header.biHeight);
+    if (!decoded || decoded->width != width || decoded->height != height) {
+        throw Malformed("the bitmap's picture is not of the size that its header says");
+    }
+    OwnedBitmap bitmap(width, height, 24, KXP_BMP_TOPDOWN);
+    const ImageDest dest{0, 0, width, height, true, 24, bitmap->stride, bitmap.Pixels().data()};
+    int32_t unused = 0;
+    if (kit.ImageRead(image, &dest, &unused) != 0) throw Malformed("the bitmap's picture cannot be decoded");
+    return bitmap;
 }
 
 OwnedBitmap Resample(const KXPBitmap& old, const RECT& part, SIZE size, const Matrix& toOld) {
@@ -88,17 +140,49 @@ OwnedBitmap CopyOfRgbPixels(const uint32_t* pixels, int width, int height) {
     return image;
 }
 
+OwnedBitmap CompactCopyOfRgbPixels(const uint32_t* pixels, int width, int height) {
+    GdiFlush();
+    constexpr uint32_t kColour = 0xFFFFFF;
+    const std::span all(pixels, static_cast<size_t>(width) * height);
+    // Neighbours mostly share their colour, and a lookup for each pixel would be slow.
+    std::map<uint32_t, uint8_t> indices;
+    uint32_t last = ~0u;
+    for (const uint32_t pixel : all) {
+        if ((pixel & kColour) == last || indices.contains(last = pixel & kColour)) continue;
+        if (indices.size() == kMaxPaletteSize) return CopyOfRgbPixels(pixels, width, height);
+        indices.emplace(last, 0);
+    }
+    std::vector<COLORREF> palette;
+    for (auto& [pixel, index] : indices) {
+        index = palette.size();
+        palette.push_back(RGB(pixel >> 16 & 0xFF, pixel >> 8 & 0xFF, pixel & 0xFF));
+    }
+    OwnedBitmap image(width, height, 8, KXP_BMP_TOPDOWN, palette);
+    for (int y = 0; y < height; ++y) {
+        const auto row = image.Row(y);
+        last = ~0u;
+        uint8_t index = 0;
+        for (int x = 0; x < width; ++x) {
+            const uint32_t pixel = all[static_cast<size_t>(y) * width + x] & kColour;
+            if (pixel != last) index = indices[last = pixel];
+            row[x] = index;
+        }
+    }
+    return image;
+}
+
 BITMAPINFOHEADER ReadHeader(const Dib& dib) {
-    auto header = ByteReader(dib.header).Get<BITMAPINFOHEADER>();
+    auto header = InfoHeaderOf(dib.header);
     if (dib.rows > 0) header.biHeight = header.biHeight < 0 ? -dib.rows : dib.rows;
     const int64_t height = std::abs(int64_t{header.biHeight});
-    if (header.biSize < sizeof header || header.biSize > sizeof(BITMAPV5HEADER) || header.biWidth <= 0 || height == 0 ||
-        header.biWidth * height > kMaxPixels) {
+    if ((header.biSize < sizeof header && !IsCoreHeader(header)) || header.biSize > sizeof(BITMAPV5HEADER) ||
+        header.biWidth <= 0 || height == 0 || header.biWidth * height > kMaxPixels) {
         throw Malformed("the bitmap's header is not valid");
     }
-    if (header.biCompression > BI_BITFIELDS) throw Malformed("the bitmap is compressed for a particular printer");
-    const bool runLengths = header.biCompression == BI_RLE4 || header.biCompression == BI_RLE8;
-    if (!runLengths && DibStride(header.biWidth, header.biBitCount) * height > dib.bits.size()) {
+    if (header.biCompression > BI_PNG) throw Malformed("the bitmap is compressed for a particular printer");
+    if (IsFile(header) && header.biHeight < 0) throw Malformed("the bitmap's header is not valid");
+    const bool packed = header.biCompression == BI_RLE4 || header.biCompression == BI_RLE8 || IsFile(header);
+    if (!packed && DibStride(header.biWidth, header.biBitCount) * height > dib.bits.size()) {
         throw Malformed("the bitmap's pixels end early");
     }
     header.biSizeImage = dib.bits.size();
@@ -107,6 +191,7 @@ BITMAPINFOHEADER ReadHeader(const Dib& dib) {
 
 OwnedBitmap Decode(HDC dc, const Dib& dib) {
     const BITMAPINFOHEADER header = ReadHeader(dib);
+    if (IsFile(header)) return DecodeFile(dib, header);
     if (header.biCompression != BI_RGB) return DecodeByGdi(dc, dib, header);
     constexpr int kDepths[] = {1, 4, 8, 16, 24, 32};
     if (std::ranges::count(kDepths, header.biBitCount) == 0) throw Malformed("the bitmap's depth is not valid");

@@ -26,6 +26,8 @@ struct Picture {
 
 // What GDI has painted on a bitmap from CreateRgbBitmap.
 OwnedBitmap CopyOfRgbPixels(const uint32_t* pixels, int width, int height);
+// The same with a palette, where the pixels have few enough colours: a quarter of the size, and exact in any encoding.
+OwnedBitmap CompactCopyOfRgbPixels(const uint32_t* pixels, int width, int height);
 
 // A device-independent bitmap as a record holds it.
 struct Dib {

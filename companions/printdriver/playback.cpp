@@ -55,7 +55,7 @@ void Play(Surface& surface, const Record& record, bool inPath) {
         case EMR_OFFSETCLIPRGN:
             return surface.Clip().Shift(record.From(sizeof(EMR)).Get<POINT>());
         case EMR_WIDENPATH:
-            return WidenPathOf(dc, surface.Layout().ScreenPixel());
+            return WidenPathOf(dc);
         case EMR_MASKBLT:
             return PlayMaskedBlit(record);
         case EMR_TRANSPARENTBLT:

@@ -203,14 +203,6 @@ const std::vector<Scene> kScenes = {
          Rectangle(dc, 0, 0, 200, 50);
      },
      {{96, 20, kRed}, {150, 85, kRed}, {70, 45, kRed}, {130, 25, kWhite}, {70, 80, kWhite}, {170, 115, kWhite}}},
-    {"a pattern keeps its size, and stays in its shape",
-     [](HDC dc) {
-         UseBrush(dc, kRed);
-         UseObject(dc, CreatePatternBrush(LeftHalfMask().get()));
-         SetTextColor(dc, kBlue);
-         SetBkColor(dc, kRed);
-         Ellipse(dc, 10, 10, 180, 180);
-     }},
     {"a hatch",
      [](HDC dc) {
          LayGround(dc);

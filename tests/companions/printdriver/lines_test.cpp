@@ -1,0 +1,308 @@
+// Pens, patterns and pictures as GDI draws them on the page's own device, seen four ways: through GDI's playback,
+// through Poppler, and through both raster plug-ins.
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "tests/companions/printdriver/test_page.h"
+#include "tests/support/files.h"
+#include "tests/support/opened_document.h"
+#include "tests/support/pdf_judge.h"
+#include "tests/support/printer_data.h"
+#include "tests/support/test.h"
+
+namespace {
+
+constexpr COLORREF kWhite = RGB(255, 255, 255), kBlack = RGB(0, 0, 0), kRed = RGB(255, 0, 0), kBlue = RGB(0, 0, 255);
+
+// A picture of a page at its natural size, whoever drew it.
+class Picture {
+public:
+    Picture(SIZE size, std::vector<COLORREF> pixels) : size_(size), pixels_(std::move(pixels)) {}
+
+    static Picture Of(const Canvas& canvas) { return From(canvas, {canvas.Bounds().right, canvas.Bounds().bottom}); }
+    static Picture Of(const RenderedPage& page) { return From(page, page.Size()); }
+
+    SIZE Size() const { return size_; }
+    COLORREF At(int x, int y) const { return pixels_[y * size_.cx + x]; }
+    bool IsOn(int x, int y) const { return x >= 0 && y >= 0 && x < size_.cx && y < size_.cy; }
+
+private:
+    template <class Source>
+    static Picture From(const Source& source, SIZE size) {
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < size.cy; ++y) {
+            for (int x = 0; x < size.cx; ++x) {
+                pixels.push_back(source.At(x, y));
+            }
+        }
+        return {size, std::move(pixels)};
+    }
+
+    SIZE size_;
+    std::vector<COLORREF> pixels_;
+};
+
+Picture Played(const std::wstring& page) {
+    const Canvas canvas(kPageSide, kPageSide);
+    const RECT bounds = canvas.Bounds();
+    const Unique<HENHMETAFILE, DeleteEnhMetaFile> metafile(GetEnhMetaFileW(page.c_str()));
+    PlayEnhMetaFile(canvas.dc(), metafile.get(), &bounds);
+    return Picture::Of(canvas);
+}
+
+Picture Viewed(const char* document, int page, int quality, int zoom = 100) {
+    const Canvas canvas(kPageSide * zoom / 100, kPageSide * zoom / 100);
+    REQUIRE(OpenedDocument(document, quality).Draw(canvas, page, zoom) == VR_OK);
+    return Picture::Of(canvas);
+}
+
+void SaveBmp(const Picture& picture, const std::wstring& path) {
+    const Canvas canvas(picture.Size().cx, picture.Size().cy);
+    for (int y = 0; y < picture.Size().cy; ++y) {
+        for (int x = 0; x < picture.Size().cx; ++x) {
+            SetPixelV(canvas.dc(), x, y, picture.At(x, y));
+        }
+    }
+    canvas.SaveBmp(path);
+}
+
+// The pixels of one picture that have no pixel of nearly the same colour in the other within the reach.
+int Unmatched(const Picture& seen, const Picture& judge, int reach, int tolerance) {
+    int count = 0;
+    for (int y = 0; y < seen.Size().cy; ++y) {
+        for (int x = 0; x < seen.Size().cx; ++x) {
+            bool matched = false;
+            for (int dy = -reach; dy <= reach && !matched; ++dy) {
+                for (int dx = -reach; dx <= reach && !matched; ++dx) {
+                    matched = judge.IsOn(x + dx, y + dy) &&
+                              ColourDistance(seen.At(x, y), judge.At(x + dx, y + dy)) <= tolerance;
+                }
+            }
+            count += !matched;
+        }
+    }
+    return count;
+}
+
+struct Scene {
+    std::string name;
+    void (*draw)(HDC);
+    // The same page as GDI plays it everywhere, where it does not play this one.
+    void (*judge)(HDC) = nullptr;
+};
+
+HPEN CosmeticPen(DWORD style, COLORREF colour) {
+    const LOGBRUSH brush{BS_SOLID, colour};
+    return ExtCreatePen(PS_COSMETIC | style, 1, &brush, 0, nullptr);
+}
+
+void Line(HDC dc, int x0, int y0, int x1, int y1) {
+    MoveToEx(dc, x0, y0, nullptr);
+    LineTo(dc, x1, y1);
+}
+
+// 4 pixels square, in quarters: red and blue above, black and white below.
+constexpr COLORREF kQuarters[] = {kRed, kBlue, kBlack, kWhite};
+constexpr RECT kPicturePlace{20, 20, 172, 172};
+
+// A bitmap record that GDI does not write itself: a header, and the pixels or the file that stand for them.
+void AddBitmap(HDC dc, Bytes header, Bytes bits, DWORD width, DWORD height) {
+    constexpr DWORD kHeaderAt = sizeof(EMRSTRETCHDIBITS);
+    const auto [left, top, right, bottom] = kPicturePlace;
+    std::vector<DWORD> fields{0,
+                              0,
+                              0,
+                              0,
+                              DWORD(left),
+                              DWORD(top),
+                              0,
+                              0,
+                              width,
+                              height,
+                              kHeaderAt,
+                              DWORD(header.size()),
+                              DWORD(kHeaderAt + header.size()),
+                              DWORD(bits.size()),
+                              DIB_RGB_COLORS,
+                              SRCCOPY,
+                              DWORD(right - left),
+                              DWORD(bottom - top)};
+    ByteWriter data;
+    data.Append(header);
+    data.Append(bits);
+    while (data.Size() % 4)
+        data.U8(0);
+    const ByteBuffer bytes = data.Finish();
+    const auto words = ByteReader(bytes).GetMany<std::vector<DWORD>>(bytes.size() / 4);
+    fields.insert(fields.end(), words.begin(), words.end());
+    AddRecord(dc, EMR_STRETCHDIBITS, fields);
+}
+
+void DrawQuarters(HDC dc) {
+    for (int i = 0; i < 4; ++i) {
+        const UniqueBrush brush(CreateSolidBrush(kQuarters[i]));
+        const RECT quarter{kPicturePlace.left + i % 2 * 76, kPicturePlace.top + i / 2 * 76,
+                           kPicturePlace.left + i % 2 * 76 + 76, kPicturePlace.top + i / 2 * 76 + 76};
+        FillRect(dc, &quarter, brush.get());
+    }
+}
+
+// A file made by a program that we did not write.
+ByteBuffer QuartersFile(const std::string& name) {
+    RunOnHost(
+        "convert \\( -size 2x2 xc:red xc:blue +append \\) \\( -size 2x2 xc:black xc:white +append \\) "
+        "-append -sampling-factor 1x1 -quality 100 " +
+        name);
+    return LoadFile(AnsiToWide(name));
+}
+
+void DrawCoreBitmap(HDC dc) {
+    ByteWriter header;
+    header.Put(BITMAPCOREHEADER{sizeof(BITMAPCOREHEADER), 4, 4, 1, 4});
+    for (const COLORREF colour : kQuarters) {
+        header.Put(RGBTRIPLE{GetBValue(colour), GetGValue(colour), GetRValue(colour)});
+    }
+    header.Append(ByteBuffer(12 * 3));
+    const uint32_t rows[] = {0x3322, 0x3322, 0x1100, 0x1100};  // from the bottom
+    AddBitmap(dc, header.Finish(), BytesOf(rows), 4, 4);
+}
+
+template <DWORD kCompression>
+void DrawFileBitmap(HDC dc) {
+    const ByteBuffer file = LoadFile(kCompression == BI_JPEG ? L"quarters.jpg" : L"quarters.png");
+    const BITMAPINFOHEADER header{sizeof header, 4, 4, 1, 0, kCompression, DWORD(file.size())};
+    AddBitmap(dc, BytesOf(header), file, 4, 4);
+}
+
+UniqueBitmap Checks() {
+    const uint16_t rows[] = {0xF0, 0xF0, 0xF0, 0xF0, 0x0F, 0x0F, 0x0F, 0x0F};
+    return UniqueBitmap(CreateBitmap(8, 8, 1, 1, rows));
+}
+
+const std::vector<Scene> kScenes = {
+    {"pens of a pixel",
+     [](HDC dc) {
+         UseObject(dc, CreatePen(PS_SOLID, 0, kBlack));
+         for (int i = 0; i < 6; ++i) {
+             Line(dc, 10, 10 + i * 8, 182, 10 + i * 8);
+             Line(dc, 10 + i * 8, 60, 10 + i * 8, 182);
+         }
+         UseObject(dc, CreatePen(PS_SOLID, 1, kBlue));
+         for (int i = 0; i < 8; ++i) {
+             Line(dc, 70, 182, 70 + i * 14, 70);
+         }
+         UseObject(dc, CosmeticPen(PS_SOLID, kRed));
+         Arc(dc, 60, 60, 180, 180, 180, 120, 60, 120);
+         const POINT curve[] = {{70, 80}, {120, 200}, {140, 20}, {180, 170}};
+         PolyBezier(dc, curve, 4);
+     }},
+    {"pens thinner than a pixel",
+     [](HDC dc) {
+         SetGraphicsMode(dc, GM_ADVANCED);
+         const XFORM shrink{0.25f, 0, 0, 0.25f, 0, 0};
+         SetWorldTransform(dc, &shrink);
+         for (int width = 1; width <= 3; ++width) {
+             UseObject(dc, CreatePen(PS_SOLID, width, kBlack));
+             for (int i = 0; i < 4; ++i) {
+                 const int y = 40 + (width * 4 + i) * 40;
+                 Line(dc, 40, y, 728, y + i * 30);
+             }
+         }
+         UseObject(dc, CreatePen(PS_SOLID, 2, kBlue));
+         Ellipse(dc, 200, 100, 700, 600);
+     }},
+    {"dashes and dots",
+     [](HDC dc) {
+         int y = 12;
+         for (const DWORD style : {PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT, PS_ALTERNATE}) {
+             UseObject(dc, CosmeticPen(style, kBlack));
+             Line(dc, 10, y, 182, y);
+             Line(dc, 10, y + 8, 182, y + 40);
+             y += 16;
+         }
+         UseObject(dc, CreatePen(PS_DOT, 0, kBlue));
+         Rectangle(dc, 20, 130, 100, 180);
+         UseObject(dc, CreatePen(PS_DASH, 1, kRed));
+         Ellipse(dc, 110, 130, 180, 180);
+     }},
+    {"pattern brushes with an origin",
+     [](HDC dc) {
+         SetTextColor(dc, kBlue);
+         SetBkColor(dc, kWhite);
+         SelectObject(dc, GetStockObject(NULL_PEN));
+         UseObject(dc, CreatePatternBrush(Checks().get()));
+         SetBrushOrgEx(dc, 3, 5, nullptr);
+         Rectangle(dc, 10, 10, 90, 90);
+         SetBrushOrgEx(dc, 0, 0, nullptr);
+         Ellipse(dc, 100, 10, 182, 90);
+         SetBrushOrgEx(dc, 6, 1, nullptr);
+         PatBlt(dc, 10, 100, 172, 82, PATCOPY);
+     }},
+    {"a bitmap with a core header", DrawCoreBitmap, DrawQuarters},
+    {"a JPEG bitmap", DrawFileBitmap<BI_JPEG>, DrawQuarters},
+    {"a PNG bitmap", DrawFileBitmap<BI_PNG>, DrawQuarters},
+};
+
+std::wstring PageOf(const std::wstring& set, size_t scene) {
+    return set + L"-" + std::to_wstring(scene) + L".emf";
+}
+
+// Each picture is judged against GDI's: within a pixel of where GDI has a colour, it must have nearly the same colour,
+// and the other way round. Poppler and VectorRaster smooth edges and pictures, so they are allowed more of a
+// difference in colour. The pixels that may still differ are those of dashes on slanted lines, which GDI counts in
+// steps of whole pixels and a document along the line.
+constexpr int kReach = 1;
+constexpr int kMaxUnmatched = kPageSide * kPageSide / 200;
+
+struct Viewer {
+    const wchar_t* name;
+    int tolerance;
+    std::function<Picture(size_t page)> view;
+};
+
+// Prints the scenes at the resolution, and compares the pages with GDI's playback at natural size.
+void Compare(const std::vector<Scene>& scenes, int dpi) {
+    ClearPrinterData();
+    SetPrinterNumber(printer_data::kResolution, dpi);
+    const std::wstring set = L"at" + std::to_wstring(dpi);
+    std::wstring pages;
+    for (size_t i = 0; i < scenes.size(); ++i) {
+        SavePage(PageOf(set, i), scenes[i].draw);
+        if (scenes[i].judge) SavePage(PageOf(set + L"-judge", i), scenes[i].judge);
+        pages += L" " + PageOf(set, i);
+    }
+    PrintAs(set + L".pdf", pages);
+    PrintAs(set + L".ovdf", pages);
+
+    const PdfJudge pdf(set + L".pdf");
+    const std::string document = WideToAnsi(set + L".ovdf");
+    const Viewer viewers[] = {
+        {L"pdf", 128, [&](size_t page) { return Picture::Of(pdf.Render(96, page + 1)); }},
+        {L"gdi", 64, [&](size_t page) { return Viewed(document.c_str(), page, kGdiQuality); }},
+        {L"vector", 128, [&](size_t page) { return Viewed(document.c_str(), page, kVectorQuality); }},
+    };
+    for (size_t i = 0; i < scenes.size(); ++i) {
+        CAPTURE(scenes[i].name);
+        const Picture played = Played(PageOf(scenes[i].judge ? set + L"-judge" : set, i));
+        SaveBmp(played, set + L"-" + std::to_wstring(i) + L"-played.bmp");
+        for (const auto& [name, tolerance, view] : viewers) {
+            CAPTURE(WideToAnsi(name));
+            const Picture seen = view(i);
+            SaveBmp(seen, set + L"-" + std::to_wstring(i) + L"-" + name + L".bmp");
+            CHECK(Unmatched(seen, played, kReach, tolerance) <= kMaxUnmatched);
+            CHECK(Unmatched(played, seen, kReach, tolerance) <= kMaxUnmatched);
+        }
+    }
+}
+
+}  // namespace
+
+TEST_CASE("pens, patterns and pictures look the same through GDI, in a PDF and in both plug-ins") {
+    QuartersFile("quarters.jpg");
+    QuartersFile("quarters.png");
+    // Here a pixel of the page is one of the screen, so dashes and patterns compare too.
+    Compare(kScenes, 96);
+    // Here the lines are far thinner than a pixel of the screen, but still as heavy as GDI draws them at natural size.
+    Compare({kScenes.begin(), kScenes.begin() + 2}, 600);
+}
