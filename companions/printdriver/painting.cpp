@@ -9,17 +9,29 @@ namespace {
 
 constexpr int kHatchPitch = 8;  // pixels of a screen
 
+// A reader draws a document's line to its last pixel, where GDI stops a pixel short of the end of a dash.
+Pen AsHairline(Pen pen) {
+    auto& dashes = pen.style.dashes;
+    for (size_t i = 0; i + 1 < dashes.size(); i += 2) {
+        const double cut = std::min(1.0, dashes[i]);
+        dashes[i] -= cut;
+        dashes[i + 1] += cut;
+    }
+    return pen;
+}
+
 void Stroke(Surface& surface, const Outline& path, const Pen& pen, const Outline* within = nullptr) {
+    if (surface.IsHairline(pen.Width()) && !pen.hatch) {
+        const Pen hairline = AsHairline(pen);
+        return surface.DrawHairlines(Transformed(hairline.LinesAlong(path), pen.nib), pen.colour, within);
+    }
     const Outline lines = pen.LinesAlong(path);
     if (pen.hatch) {
         const UniqueBrush brush(CreateHatchBrush(*pen.hatch, pen.colour));
         return FillWithBrush(surface, pen.AreaOf(lines), brush.get());
     }
-    const Outline onPage = Transformed(lines, pen.nib);
-    // The thinnest line of a document is just as wide, and a reader keeps it whole at every zoom.
-    if (pen.IsHairline()) return surface.DrawHairlines(onPage, pen.colour, within);
     surface.Fill(pen.AreaOf(lines), pen.colour, within);
-    if (surface.IsThin(pen.style.width)) surface.DrawHairlines(onPage, pen.colour, within);
+    if (surface.IsThin(pen.style.width)) surface.DrawHairlines(Transformed(lines, pen.nib), pen.colour, within);
 }
 
 void StrokeWithGaps(Surface& surface, const Outline& path, const Pen& pen) {

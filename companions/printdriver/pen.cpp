@@ -112,8 +112,8 @@ LONG Pen::Reach() const {
     return Round(style.width / 2 * tip * std::max(Length(nib.xAxis), Length(nib.yAxis)));
 }
 
-bool Pen::IsHairline() const {
-    return Round(style.width * std::max(Length(nib.xAxis), Length(nib.yAxis))) <= 1;
+double Pen::Width() const {
+    return style.width * std::max(Length(nib.xAxis), Length(nib.yAxis));
 }
 
 std::optional<Pen> SelectedPen(HDC dc) {

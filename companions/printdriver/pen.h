@@ -16,8 +16,8 @@ struct Pen {
 
     // How far from its path it may paint.
     LONG Reach() const;
-    // Whether GDI draws it one pixel of the page wide, as cosmetic pens are.
-    bool IsHairline() const;
+    // In page units, as GDI draws it: one for a cosmetic pen.
+    double Width() const;
 };
 
 // Nothing for a pen that does not draw. Its width and dashes are those that GDI gives it on the page's own device.

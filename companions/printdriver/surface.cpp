@@ -102,6 +102,10 @@ bool Surface::IsThin(double width) const {
     return width < layout_.dpi / kPointsPerInch;
 }
 
+bool Surface::IsHairline(double width) const {
+    return Round(width) <= std::max(1.0, layout_.ScreenPixel());
+}
+
 void Surface::DrawHairlines(const Outline& lines, COLORREF colour, const Outline* within) {
     Outline trips;
     for (const Outline onPage = CutOffLeft(lines, 0); const Figure& line : onPage.figures) {

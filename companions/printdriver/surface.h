@@ -40,6 +40,8 @@ public:
 
     // A fill of this width may fall between the pixels of a screen.
     bool IsThin(double width) const;
+    // GDI draws a line of this width one pixel wide on a screen at natural size, as a document's thinnest line is.
+    bool IsHairline(double width) const;
     // Lines without curves that a reader draws one pixel wide at every zoom.
     void DrawHairlines(const Outline& lines, COLORREF colour, const Outline* within = nullptr);
 

@@ -221,6 +221,9 @@ const std::vector<Scene> kScenes = {
              Line(dc, 10, y + 8, 182, y + 40);
              y += 16;
          }
+         const LOGBRUSH blue{BS_SOLID, kBlue};
+         UseObject(dc, ExtCreatePen(PS_GEOMETRIC | PS_DOT | PS_ENDCAP_FLAT, 1, &blue, 0, nullptr));
+         Line(dc, 10, 100, 182, 100);
          UseObject(dc, CreatePen(PS_DOT, 0, kBlue));
          Rectangle(dc, 20, 130, 100, 180);
          UseObject(dc, CreatePen(PS_DASH, 1, kRed));
