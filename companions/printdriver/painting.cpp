@@ -93,13 +93,15 @@ void FillPatterned(Surface& surface, const Outline& shape, const RECT& box, HGDI
 }  // namespace
 
 void FillSolid(Surface& surface, const Outline& shape, COLORREF colour) {
-    surface.Fill(shape, colour);
     const auto box = AsBox(shape);
-    if (!box || surface.IsThin(Width(*box)) == surface.IsThin(Height(*box))) return;
+    if (!box || surface.IsThin(Width(*box)) == surface.IsThin(Height(*box))) return surface.Fill(shape, colour);
+    // A rule, which is kept as a line where GDI would draw it a pixel wide at natural size.
+    const bool across = Width(*box) > Height(*box);
+    if (!surface.IsHairline(across ? Height(*box) : Width(*box))) surface.Fill(shape, colour);
     const Point middle = PointAt(box->left + box->right - 1, box->top + box->bottom - 1) * 0.5;
-    const Points across{PointAt(box->left, middle.y), PointAt(box->right, middle.y)};
-    const Points down{PointAt(middle.x, box->top), PointAt(middle.x, box->bottom)};
-    surface.DrawHairlines({{FigureThrough(Width(*box) > Height(*box) ? across : down, false)}}, colour);
+    const Points line = across ? Points{PointAt(box->left, middle.y), PointAt(box->right - 1, middle.y)}
+                               : Points{PointAt(middle.x, box->top), PointAt(middle.x, box->bottom - 1)};
+    surface.DrawHairlines({{FigureThrough(line, false)}}, colour);
 }
 
 void FillWithBrush(Surface& surface, const Outline& shape, HGDIOBJ brush) {
