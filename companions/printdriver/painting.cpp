@@ -9,13 +9,15 @@ namespace {
 
 constexpr int kHatchPitch = 8;  // pixels of a screen
 
-// A reader draws a document's line to its last pixel, where GDI stops a pixel short of the end of a dash.
+// A hairline has no caps to lengthen its dashes, and a reader draws it to its last pixel, where GDI stops a pixel
+// short of the end of a dash.
 Pen AsHairline(Pen pen) {
-    auto& dashes = pen.style.dashes;
+    auto& [width, cap, join, miterLimit, dashes] = pen.style;
+    const double caps = cap == LineStyle::Cap::Flat ? 0 : width;
     for (size_t i = 0; i + 1 < dashes.size(); i += 2) {
-        const double cut = std::min(1.0, dashes[i]);
-        dashes[i] -= cut;
-        dashes[i + 1] += cut;
+        const double drawn = dashes[i] + caps, cut = drawn > 1 ? 1 : 0;
+        dashes[i] = drawn - cut;
+        dashes[i + 1] = std::max(0.0, dashes[i + 1] + cut - caps);
     }
     return pen;
 }

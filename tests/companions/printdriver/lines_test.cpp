@@ -309,3 +309,26 @@ TEST_CASE("pens, patterns and pictures look the same through GDI, in a PDF and i
     // Here the lines are far thinner than a pixel of the screen, but still as heavy as GDI draws them at natural size.
     Compare({kScenes.begin(), kScenes.begin() + 2}, 600);
 }
+
+TEST_CASE("a picture file that does not decode to its header's size is named, and the rest is printed") {
+    ClearPrinterData();
+    QuartersFile("quarters.png");
+    SavePage(L"files.emf", [](HDC dc) {
+        const ByteBuffer png = LoadFile(L"quarters.png");
+        const auto pngOfWidth = [&](LONG width) {
+            return BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), width, 4, 1, 0, BI_PNG, DWORD(png.size())};
+        };
+        AddBitmap(dc, BytesOf(pngOfWidth(5)), png, 4, 4);
+        const BITMAPINFOHEADER jpeg{sizeof jpeg, 4, 4, 1, 0, BI_JPEG, 16};
+        AddBitmap(dc, BytesOf(jpeg), ByteBuffer(16, 0xD8), 4, 4);
+        AddBitmap(dc, BytesOf(pngOfWidth(4)), png, 4, 4);
+    });
+    const Outcome outcome = RunPrint(L"--folder . --name files.pdf files.emf");
+    CHECK(outcome.exitCode == 0);
+    CHECK(CountOf("type 81, because the bitmap's picture cannot be decoded", outcome.messages) == 1);
+    CHECK(CountOf("type 81, because the bitmap's picture is not of the size that its header says", outcome.messages) ==
+          1);
+    const RenderedPage page = PdfJudge(L"files.pdf").Render(96);
+    CHECK(ColourDistance(page.At(40, 40), kRed) < 16);
+    CHECK(ColourDistance(page.At(150, 150), kWhite) < 16);
+}
