@@ -51,12 +51,13 @@ Picture Played(const std::wstring& page) {
     return Picture::Of(canvas);
 }
 
-Picture Viewed(const char* document, int page, int quality, int zoom = 100) {
-    const Canvas canvas(kPageSide * zoom / 100, kPageSide * zoom / 100);
-    REQUIRE(OpenedDocument(document, quality).Draw(canvas, page, zoom) == VR_OK);
+Picture Viewed(const char* document, int page, int quality) {
+    const Canvas canvas(kPageSide, kPageSide);
+    REQUIRE(OpenedDocument(document, quality).Draw(canvas, page) == VR_OK);
     return Picture::Of(canvas);
 }
 
+// The pictures are left in the working folder, for a look at what differs.
 void SaveBmp(const Picture& picture, const std::wstring& path) {
     const Canvas canvas(picture.Size().cx, picture.Size().cy);
     for (int y = 0; y < picture.Size().cy; ++y) {
@@ -88,7 +89,7 @@ int Unmatched(const Picture& seen, const Picture& judge, int reach, int toleranc
 struct Scene {
     std::string name;
     void (*draw)(HDC);
-    // The same page as GDI plays it everywhere, where it does not play this one.
+    // The same page in a form that every GDI plays, where this one has JPEG or PNG files, which not every GDI does.
     void (*judge)(HDC) = nullptr;
 };
 
@@ -242,7 +243,7 @@ const std::vector<Scene> kScenes = {
          SetBrushOrgEx(dc, 6, 1, nullptr);
          PatBlt(dc, 10, 100, 172, 82, PATCOPY);
      }},
-    {"a bitmap with a core header", DrawCoreBitmap, DrawQuarters},
+    {"a bitmap with a core header", DrawCoreBitmap},
     {"a JPEG bitmap", DrawFileBitmap<BI_JPEG>, DrawQuarters},
     {"a PNG bitmap", DrawFileBitmap<BI_PNG>, DrawQuarters},
 };
