@@ -12,8 +12,8 @@ constexpr int kHatchPitch = 8;  // pixels of a screen
 // A hairline has no caps to lengthen its dashes, and a reader draws it to its last pixel, where GDI stops a pixel
 // short of the end of a dash.
 Pen AsHairline(Pen pen) {
-    auto& [width, cap, join, miterLimit, dashes] = pen.style;
-    const double caps = cap == LineStyle::Cap::Flat ? 0 : width;
+    auto& dashes = pen.style.dashes;
+    const double caps = pen.style.cap == LineStyle::Cap::Flat ? 0 : pen.style.width;
     for (size_t i = 0; i + 1 < dashes.size(); i += 2) {
         const double drawn = dashes[i] + caps, cut = drawn > 1 ? 1 : 0;
         dashes[i] = drawn - cut;
