@@ -22,6 +22,14 @@ void TakePathAsClip(CKXPObj& first, const CKXPObj& middle) {
     if (const Bytes path = middle.GetAttr("PATH"); !path.empty()) first.SetAttr("CLIP", path);
 }
 
+// Black opens the whole shape, for which the clip is enough. No mask says what another colour does.
+bool TakeBlackShapeAsClip(CKXPObj& first, const CKXPObj& middle) {
+    const auto brush = DecodeBrush(middle);
+    if (!brush || brush->kind != KXP_BRUSH_SOLID || brush->value != RGB(0, 0, 0)) return false;
+    TakePathAsClip(first, middle);
+    return true;
+}
+
 bool TakeImageAsMask(CKXPObj& first, const CKXPObj& middle) {
     const auto id = DecodePlain<uint32_t>(middle, "IMGREF");
     const auto position = DecodePlain<KXPBltPos>(middle, "BLTPOS");
@@ -37,24 +45,19 @@ bool MergePathMask(CKXPObj& first, const CKXPObj& middle) {
     if (!ink || ink->kind != KXP_BRUSH_SOLID) return false;
     if (middle.GetType() != KXP_OBJ_PATH) return TakeImageAsMask(first, middle);
     const auto brush = DecodeBrush(middle);
-    if (!brush) return false;
-    if (brush->kind == KXP_BRUSH_PATTERN) {
-        WritePlainAttr(first, "MASKREF", brush->value);
-        if (const auto origin = DecodePlain<POINT>(middle, "BRPOS")) {
-            WriteMaskPosAttr(first, {.flags = KXP_MASKPOS_PATTERN, .origin = *origin});
-        }
-    } else if (brush->value != RGB(0, 0, 0)) {
-        // Black opens the whole shape, for which the clip is enough. No mask says what another colour does.
-        return false;
+    if (!brush || brush->kind != KXP_BRUSH_PATTERN) return TakeBlackShapeAsClip(first, middle);
+    WritePlainAttr(first, "MASKREF", brush->value);
+    if (const auto origin = DecodePlain<POINT>(middle, "BRPOS")) {
+        WriteMaskPosAttr(first, {.flags = KXP_MASKPOS_PATTERN, .origin = *origin});
     }
     TakePathAsClip(first, middle);
     return true;
 }
 
+// Readers draw an image through a stretched mask only, not through a pattern.
 bool MergeImageMask(CKXPObj& first, const CKXPObj& middle) {
     if (middle.GetType() != KXP_OBJ_PATH) return TakeImageAsMask(first, middle);
-    TakePathAsClip(first, middle);
-    return true;
+    return TakeBlackShapeAsClip(first, middle);
 }
 
 }  // namespace

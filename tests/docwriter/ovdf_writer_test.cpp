@@ -191,6 +191,8 @@ TEST_CASE("steps that are no such sequence stay as they are") {
         {"IxI", 3},     // a plain path between them
         {"IcI", 3},     // a picture is no mask
         {"FrF", 3},     // nor is a colour
+        {"IrI", 3},     //
+        {"IpI", 3},     // nor a pattern, for a picture
         {"FtF", 3},     // nor text
         {"IbI", 3},     // nor bands
         {"FIF", 3},     // nor another XOR step
