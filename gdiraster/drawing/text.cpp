@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 #include "gdiraster/drawing/drawing.h"
 #include "gdiraster/drawing/shape.h"
@@ -49,8 +51,107 @@ std::optional<int> Advance(const PlacedChar& from, const PlacedChar& to, POINT b
     return along;
 }
 
+// GDI draws an underline or a strike-out under the whole of a call. Drawn as it would under a call for each
+// character, the lines leave open the gaps of spaced and justified text. Geometry in device pixels, as GDI's.
+class CharacterLines {
+public:
+    CharacterLines(HDC dc, const TextRun& run, int escapement)
+        : ink_(CreateSolidBrush(run.text.colour)), pixel_(static_cast<int>(1 / DeviceScaleOf(dc))) {
+        const double angle = escapement * std::numbers::pi / 1800;
+        sin_ = std::sin(angle);
+        cos_ = std::cos(angle);
+        OUTLINETEXTMETRICW metrics{.otmSize = sizeof metrics};
+        TEXTMETRICW plain{};
+        const bool outline = GetOutlineTextMetricsW(dc, sizeof metrics, &metrics) != 0;
+        if (!outline) GetTextMetricsW(dc, &plain);
+        const auto line = [&](short position, UINT size, int fallback) {
+            if (!outline) return Line{fallback, DeviceHeight(dc, plain.tmAscent) / 20 + 1};
+            const int offset = DeviceHeight(dc, position);
+            return Line{position < 0 ? -offset : offset, std::max(DeviceHeight(dc, size), 1)};
+        };
+        if (run.Has(KXP_TEXT_UNDERLINE))
+            lines_.push_back(line(metrics.otmsUnderscorePosition, metrics.otmsUnderscoreSize, 0));
+        if (run.Has(KXP_TEXT_STRIKEOUT)) {
+            lines_.push_back(
+                line(metrics.otmsStrikeoutPosition, metrics.otmsStrikeoutSize, DeviceHeight(dc, plain.tmAscent) / 2));
+        }
+    }
+
+    // Under characters that one call has drawn from the pen, each advances from the one before. One call draws all.
+    void Draw(HDC dc, POINT pen, std::span<const wchar_t> codes, std::span<const int> advances) const {
+        std::vector<POINT> ends;
+        for (const auto& [from, to] : SpansOf(dc, codes, advances)) {
+            ends.push_back(Along(pen, from));
+            ends.push_back(Along(pen, to));
+        }
+        if (ends.empty()) return;
+        LPtoDP(dc, ends.data(), ends.size());
+        std::vector<POINT> corners;
+        for (size_t i = 0; i < ends.size(); i += 2) {
+            for (const Line& line : lines_) {
+                const double above = line.offset + line.thickness / 2;
+                const POINT start = Shifted(ends[i], -above);
+                const POINT end = Shifted(ends[i + 1], -above);
+                corners.insert(corners.end(),
+                               {start, end, Shifted(end, line.thickness), Shifted(start, line.thickness)});
+            }
+        }
+        DPtoLP(dc, corners.data(), corners.size());
+        const std::vector<INT> counts(corners.size() / 4, 4);
+        const ScopedSelect noPen(dc, GetStockObject(NULL_PEN));
+        const ScopedSelect ink(dc, ink_.get());
+        PolyPolygon(dc, corners.data(), counts.data(), counts.size());
+    }
+
+private:
+    struct Line {
+        int offset;  // of its middle above the baseline
+        int thickness;
+    };
+
+    // Where the characters' own widths reach along the baseline from the pen, in page units. Those that touch are
+    // joined, and so are those that only the rounding of their widths to whole pixels keeps apart.
+    std::vector<std::pair<int, int>> SpansOf(HDC dc, std::span<const wchar_t> codes,
+                                             std::span<const int> advances) const {
+        std::vector<int> reach(codes.size());
+        SIZE whole;
+        if (!GetTextExtentExPointW(dc, codes.data(), codes.size(), 0, nullptr, reach.data(), &whole)) return {};
+        std::vector<std::pair<int, int>> spans;
+        for (size_t i = 0, start = 0; i < codes.size(); start += advances[i++]) {
+            const int end = start + reach[i] - (i ? reach[i - 1] : 0);
+            if (!spans.empty() && static_cast<int>(start) - spans.back().second <= pixel_) {
+                spans.back().second = std::max(spans.back().second, end);
+            } else {
+                spans.emplace_back(start, end);
+            }
+        }
+        return spans;
+    }
+
+    static int DeviceHeight(HDC dc, int height) {
+        POINT ends[] = {{0, 0}, {0, height}};
+        LPtoDP(dc, ends, 2);
+        return std::abs(ends[1].y - ends[0].y);
+    }
+
+    POINT Along(POINT pen, int distance) const {
+        return {pen.x + std::lround(distance * cos_), pen.y - std::lround(distance * sin_)};
+    }
+
+    // Down from the baseline, across it.
+    POINT Shifted(POINT point, double down) const {
+        return {static_cast<LONG>(point.x + down * sin_), static_cast<LONG>(point.y + down * cos_)};
+    }
+
+    UniqueBrush ink_;
+    int pixel_;  // in page units, rounded down
+    double sin_;
+    double cos_;
+    std::vector<Line> lines_;
+};
+
 // Draws as many of the characters as one call can place, and answers their number.
-size_t DrawLeadingChars(HDC dc, std::span<const PlacedChar> chars, POINT baseline, bool lined) {
+size_t DrawLeadingChars(HDC dc, std::span<const PlacedChar> chars, POINT baseline, const CharacterLines* lines) {
     wchar_t codes[kMaxCharsPerCall];
     int advances[kMaxCharsPerCall];
     size_t count = 0;
@@ -63,14 +164,15 @@ size_t DrawLeadingChars(HDC dc, std::span<const PlacedChar> chars, POINT baselin
         latin &= codes[count] < kFirstCombiningMark;
         more = advance.has_value();
     }
-    // An underline or a strike-out reaches as far as the advances do.
-    if (SIZE last; lined && GetTextExtentPoint32W(dc, &codes[count - 1], 1, &last)) advances[count - 1] = last.cx;
     ExtTextOutW(dc, chars[0].pen.x, chars[0].pen.y, latin ? ETO_IGNORELANGUAGE : 0, nullptr, codes, count, advances);
+    if (lines) lines->Draw(dc, chars[0].pen, std::span(codes, count), std::span(advances, count));
     return count;
 }
 
 void DrawChars(HDC dc, const TextRun& run, int escapement) {
     const bool lined = run.Has(KXP_TEXT_UNDERLINE | KXP_TEXT_STRIKEOUT);
+    const std::optional<CharacterLines> lines =
+        lined ? std::optional<CharacterLines>(std::in_place, dc, run, escapement) : std::nullopt;
     const LONG limit = CoordinateLimitOf(dc);
     std::vector<PlacedChar> chars = run.chars;
     std::erase_if(chars, [=](const PlacedChar& placed) {
@@ -79,7 +181,7 @@ void DrawChars(HDC dc, const TextRun& run, int escapement) {
         return (placed.code == L' ' && !lined) || std::min(x, y) < -limit || std::max(x, y) > limit;
     });
     for (std::span<const PlacedChar> rest(chars); !rest.empty();) {
-        rest = rest.subspan(DrawLeadingChars(dc, rest, BaselineOf(escapement), lined));
+        rest = rest.subspan(DrawLeadingChars(dc, rest, BaselineOf(escapement), lines ? &*lines : nullptr));
     }
 }
 
@@ -95,13 +197,14 @@ void FillOutlines(HDC dc, const TextRun& run, int escapement) {
 
 UniqueFont CreateFontFor(const TextRun& run, int escapement) {
     const auto [width, height] = run.cell;
-    // GDI's width is that of an average character, half an em; 0 leaves the face its own proportions.
+    // GDI's width is that of an average character, half an em; 0 leaves the face its own proportions. The lines of
+    // underlined and struck-out text are drawn apart, for each character.
     const int averageWidth = width != height || run.text.flags ? std::min(width, kMaxWidthToHeight * height) / 2 : 0;
     const std::wstring face = FaceNameOf(*run.font.GetDescriptor(), run.text.flags);
-    return UniqueFont(
-        CreateFontW(-height, averageWidth, escapement, escapement, run.Has(KXP_TEXT_BOLD) ? FW_BOLD : FW_NORMAL,
-                    run.Has(KXP_TEXT_ITALIC), run.Has(KXP_TEXT_UNDERLINE), run.Has(KXP_TEXT_STRIKEOUT), DEFAULT_CHARSET,
-                    OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, TMPF_TRUETYPE, face.c_str()));
+    return UniqueFont(CreateFontW(-height, averageWidth, escapement, escapement,
+                                  run.Has(KXP_TEXT_BOLD) ? FW_BOLD : FW_NORMAL, run.Has(KXP_TEXT_ITALIC), FALSE, FALSE,
+                                  DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                  TMPF_TRUETYPE, face.c_str()));
 }
 
 }  // namespace

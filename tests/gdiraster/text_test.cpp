@@ -31,6 +31,10 @@ TEST_CASE("each character lands at its own pen position, in the font that the ru
         {L"\x05D0\x05D1 1", {{0, 0}, {25, 0}, {25, 0}, {25, 0}}},
         {L"Bold", {{0, 0}, {25, 0}, {25, 0}, {25, 0}}, KXP_TEXT_BOLD | KXP_TEXT_ITALIC},
         {L"U", {{0, 0}}, KXP_TEXT_UNDERLINE | KXP_TEXT_STRIKEOUT},
+        // Spaced and justified: the lines stop at each character's own width.
+        {L"W i  d", {{-60, 0}, {50, 0}, {14, 0}, {9, 0}, {25, 0}, {30, 0}}, KXP_TEXT_UNDERLINE},
+        {L"Tight", {{-70, 0}, {15, 0}, {5, 0}, {14, 0}, {25, 0}}, KXP_TEXT_STRIKEOUT | KXP_TEXT_UNDERLINE},
+        {L"Up", {{0, 0}, {0, -40}}, KXP_TEXT_UNDERLINE, 90},
         {L"Up", {{0, 0}, {0, -35}}, 0, 90},
         {L"Back", {{0, 0}, {-25, 0}, {-25, 0}, {-25, 0}}, 0, 180},
         {L"Down", {{0, 0}, {0, 28}, {0, 22}, {3, 25}}, 0, 270},
