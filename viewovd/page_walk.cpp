@@ -1,6 +1,7 @@
 #include "viewovd/page_walk.h"
 
 #include "core/attributes.h"
+#include "core/path.h"
 
 namespace {
 
@@ -36,8 +37,31 @@ void VisitText(const CKXPObj& node, PageVisitor& visitor) {
     visitor.Visit(TextObject{**text, fontId, PointerTo(clip), DecodeMix(node)});
 }
 
+// Without its image, an image object's mask darkens the page where it is black, as a black fill through it does.
+// Nothing is drawn where no such mask or no place of its own is given, or when an operation would combine the image.
+void VisitMaskAlone(const CKXPObj& node, const ImageSource& images, PageVisitor& visitor) {
+    const SharedBitmap mask = MaskOf(node, images);
+    const auto maskPos = DecodeMaskPos(node);
+    const KXPMix mix = DecodeMix(node);
+    if (!mask || (*mask)->bitsPerPixel != 1 || !maskPos || maskPos->flags & KXP_MASKPOS_PATTERN ||
+        mix.flags & KXP_MIX_ROP) {
+        return;
+    }
+    static constexpr KXPBrush kBlack{KXP_BRUSH_SOLID, {RGB(0, 0, 0)}};
+    const OwnedPath box = OwnedPath::Box(maskPos->stretch.dst);
+    const auto clip = DecodePath(node, "CLIP");
+    const PathObject object{.path = *box,
+                            .brush = &kBlack,
+                            .mask = PointerTo(mask),
+                            .maskPos = &*maskPos,
+                            .clip = PointerTo(clip),
+                            .mix = mix};
+    if (IsDrawable(object)) visitor.Visit(object);
+}
+
 void VisitImage(const CKXPObj& node, const ImageSource& images, PageVisitor& visitor) {
     const auto id = DecodePlain<uint32_t>(node, "IMGREF");
+    if (!id) return VisitMaskAlone(node, images, visitor);
     const auto position = DecodePlain<KXPBltPos>(node, "BLTPOS");
     if (!id || !position) return;
     const SharedBitmap image = RequireImage(images, *id, false);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/doc_file.h"
 #include "tests/support/files.h"
 #include "tests/support/printer_data.h"
 
@@ -129,4 +130,21 @@ void PrintJob::Bands(const KXPBitmap& image, POINT topLeft, int scale) {
         const LONG top = topLeft.y + y * scale;
         Image(band, {topLeft.x, top, topLeft.x + image.width * scale, top + scale});
     }
+}
+
+void EditWritten(const wchar_t* path, const std::function<void(CKXPDoc& doc, CKXPObj& group)>& edit) {
+    ByteBuffer bytes = LoadFile(path);
+    CKXStreamMemFix in(bytes);
+    CKXPDocFile file;
+    if (!file.Load(in)) throw std::runtime_error("the written document does not load");
+    edit(file.GetDoc(), *file.LoadPage(0)->GetChild(0)->GetChild(0));
+    CKXStreamFile out;
+    out.Open(path, KXFILE_WRITE);
+    if (!file.Save(out)) throw std::runtime_error("the edited document cannot be saved");
+}
+
+void LeaveMaskAlone(CKXPObj& object, const KXPBltPos& place) {
+    object.SetAttr("IMGREF", Bytes());
+    object.SetAttr("BLTPOS", Bytes());
+    WriteMaskPosAttr(object, {.stretch = place});
 }

@@ -7,8 +7,11 @@
 //     job.Finish();
 #pragma once
 
+#include <functional>
+
 #include "core/attributes.h"
 #include "core/bitmap.h"
+#include "core/tree.h"
 #include "platform/win/bindings.h"
 #include "tests/support/test_font.h"
 
@@ -74,6 +77,12 @@ private:
     WrtDocHandle* doc_;
     bool pageIsOpen_ = false;
 };
+
+// Changes what a written document holds: its tree, and the first group of its first page.
+void EditWritten(const wchar_t* path, const std::function<void(CKXPDoc& doc, CKXPObj& group)>& edit);
+
+// Takes an image object's image away, and gives its mask a place of its own.
+void LeaveMaskAlone(CKXPObj& object, const KXPBltPos& place);
 
 constexpr KXPMix RopMix(uint32_t rop4) {
     return {.flags = KXP_MIX_ROP, .rop4 = rop4};

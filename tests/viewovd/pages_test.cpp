@@ -22,16 +22,7 @@ const char* OnePage(const std::function<void(PrintJob&)>& draw, const Edit& edit
     job.NewPage(kSmallPage);
     draw(job);
     job.Finish();
-    if (!edit) return "page.ovdf";
-
-    ByteBuffer bytes = LoadFile(L"page.ovdf");
-    CKXStreamMemFix in(bytes);
-    CKXPDocFile file;
-    REQUIRE(file.Load(in));
-    edit(file.GetDoc(), *file.LoadPage(0)->GetChild(0)->GetChild(0));
-    CKXStreamFile out;
-    out.Open(L"page.ovdf", KXFILE_WRITE);
-    REQUIRE(file.Save(out));
+    if (edit) EditWritten(L"page.ovdf", edit);
     return "page.ovdf";
 }
 
@@ -82,6 +73,23 @@ TEST_CASE("a mask that was printed with its image lies on the image") {
     });
     for (const int quality : {kGdiQuality, kVectorQuality}) {
         CHECK(InkOf(OpenedDocument(path, quality)) == RECT{10, 10, 30, 20});
+    }
+}
+
+TEST_CASE("a mask without its image darkens the page where it is black") {
+    const OwnedBitmap upperLeft = BlackAndWhiteBitmap(40, 40, [](int x, int y) { return x < 20 && y < 10; });
+    const char* path = OnePage(
+        [&](PrintJob& job) {
+            job.Image(*Photograph(40, 40), {10, 10, 50, 50}, nullptr, nullptr, upperLeft.get());
+        },
+        [](CKXPDoc&, CKXPObj& group) {
+            LeaveMaskAlone(*group.GetChild(0), {{50, 50, 90, 90}, {0, 0, 40, 40}});
+        });
+    for (const int quality : {kGdiQuality, kVectorQuality}) {
+        const Canvas canvas(100, 100);
+        CHECK(OpenedDocument(path, quality).Draw(canvas) == VR_OK);
+        CHECK(canvas.InkBounds() == RECT{50, 50, 70, 60});
+        CHECK(CountOf(canvas, canvas.Bounds(), RGB(0, 0, 0)) == 20 * 10);
     }
 }
 

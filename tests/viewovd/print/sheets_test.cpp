@@ -100,6 +100,20 @@ TEST_CASE_FIXTURE(Printing, "a picture goes through an intricate mask whole and 
     CHECK(wrong == 0);
 }
 
+TEST_CASE_FIXTURE(Printing, "a mask without its image is printed black where it is black") {
+    Write([](PrintJob& job) {
+        job.NewPage();
+        const OwnedBitmap upperLeft = BlackAndWhiteBitmap(40, 40, [](int x, int y) { return x < 20 && y < 10; });
+        job.Image(*Photograph(40, 40), {0, 0, 400, 400}, nullptr, nullptr, upperLeft.get());
+    });
+    EditWritten(L"pages.ovdf", [](CKXPDoc&, CKXPObj& group) {
+        LeaveMaskAlone(*group.GetChild(0), {{1000, 1000, 1400, 1400}, {0, 0, 40, 40}});
+    });
+    const RenderedPage sheet = Sheets({}, 1)[0];
+    const RECT beyondImprint{0, kImprintArea.bottom * 2, sheet.Size().cx, sheet.Size().cy};
+    CheckNear(sheet.InkBounds(beyondImprint), {1000 / kUnits, 1000 / kUnits, 1200 / kUnits, 1100 / kUnits}, 1);
+}
+
 TEST_CASE_FIXTURE(Printing, "offsets and centring move the page, and not the imprint") {
     Write([](PrintJob& job) {
         job.NewPage(PageOf(1000, 2000));
