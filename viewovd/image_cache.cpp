@@ -65,6 +65,7 @@ SharedBitmap Decode(const CKXPObj& node, bool isMask, BitmapDemand demand) {
 }  // namespace
 
 SharedBitmap ImageCache::DecodeImage(const CKXPObj& node, bool isMask, BitmapDemand demand) {
+    if (node.GetType() != KXP_OBJ_IMAGE) return nullptr;
     if (const auto kept = entries_.find(node.GetId()); kept != entries_.end()) {
         kept->second.lastUse = ++uses_;
         return kept->second.bitmap;

@@ -21,8 +21,8 @@ public:
     // Beyond the budget, the images that have lain unused the longest are dropped.
     explicit ImageCache(uint64_t budgetBytes = 256 << 20) : budgetBytes_(budgetBytes) {}
 
-    // Null when the image is damaged or cannot be had in any of the formats. An image that is kept already comes as it
-    // was first decoded.
+    // Null when the node is no image, when the image is damaged or cannot be had in any of the formats. An image that
+    // is kept already comes as it was first decoded.
     SharedBitmap DecodeImage(const CKXPObj& node, bool isMask, BitmapDemand demand);
 
 private:

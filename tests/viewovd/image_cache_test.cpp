@@ -88,6 +88,16 @@ TEST_CASE("an image comes in a depth and the row order that the plug-in asks for
     }
 }
 
+TEST_CASE("only an image node is decoded") {
+    const StoredImage image(1);
+    CKXPFont font;
+    font.SetAttr("DATA", image.GetAttr("DATA"));
+    font.SetAttr("IMGDES", image.GetAttr("IMGDES"));
+    ImageCache cache;
+    CHECK(!cache.DecodeImage(font, false, kTrueColour));
+    CHECK(cache.DecodeImage(image, false, kTrueColour));
+}
+
 TEST_CASE("an image is decoded once, until the budget drops the one that has lain unused the longest") {
     const StoredImage first(1), second(2), third(3);
     ImageCache cache(2 * Halves(24)->dataSize);
