@@ -13,16 +13,16 @@ constexpr int64_t kMostSheets = 1000;
 // One direction of the paper and the side of the page that lies along it, in page units.
 struct Side {
     Side(int paperPixels, int paperDpi, uint32_t length, int dpi, bool centred, float centimetres)
-        : dpi(dpi), paperDpi(paperDpi), length(length), room(int64_t{paperPixels} * dpi / paperDpi + 1) {
+        : dpi(dpi), length(length), room(int64_t{paperPixels} * dpi / paperDpi + 1) {
         offset = centimetres > 0 ? std::min<double>(centimetres, kFarthestOffset) * dpi / kCentimetresPerInch : 0;
         origin = centred ? (room - length) / 2 : offset;
     }
 
     bool Fits() const { return length <= room; }
-    bool IsAmplyNarrower() const { return length < room - paperDpi; }
+    // By an inch of paper.
+    bool IsAmplyNarrower() const { return length < room - dpi; }
 
     int dpi;
-    int paperDpi;
     int64_t length;
     int64_t room;
     int64_t offset;
@@ -36,7 +36,7 @@ PrintTile TileOf(const Side& across, const Side& down, int rotation = 0) {
 // Moves the first sheet's origin on by the paper's length until the page is used up.
 std::vector<PrintTile> Split(PrintTile tile, int PrintTile::*origin, const Side& side) {
     const int64_t end = side.offset + side.length;
-    const int shortest = side.paperDpi / 2;
+    const int shortest = side.dpi / 2;  // half an inch
     if (side.length < shortest || end > std::min<int64_t>(kMostSheets * side.room, INT32_MAX)) return {};
     std::vector<PrintTile> tiles;
     for (int64_t done = 0; done < end; done += side.room) {

@@ -151,7 +151,7 @@ TEST_CASE_FIXTURE(Printing, "a tall page goes on from sheet to sheet, but a blan
         job.NewPage(PageOf(1000, 9 * kSheet + 200));
         job.Box({0, kSheet - 500, 1000, kSheet + 700}, kRed);
         job.Box({0, 9 * kSheet + 120, 1000, 9 * kSheet + 200}, kBlue);
-        job.NewPage(PageOf(1000, kSheet + 200));
+        job.NewPage(PageOf(1000, kSheet + 100));
         job.Text(100, 500, L"Only at the top");
     });
     const auto sheets = Sheets({.align = kCentreAcross}, 11);
