@@ -4,6 +4,7 @@
 #include "platform/com/automation.h"
 #include "platform/com/object.h"
 #include "tests/kxviewer/with_pdf_double.h"
+#include "tests/support/files.h"
 
 namespace {
 
@@ -43,16 +44,31 @@ std::wstring NameOf(ITypeInfo& type, MEMBERID member = MEMBERID_NIL) {
     return Take(name);
 }
 
-// The members in the order of their slots from 7 on, each with its dispatch identifier.
-std::wstring Slots(REFIID dual) {
-    ComPtr<ITypeLib> library;
+// The interface behind a dual one's dispatch side.
+ComPtr<ITypeInfo> VtableSide(ITypeLib& library, REFIID dual) {
     ComPtr<ITypeInfo> dispatch;
     ComPtr<ITypeInfo> type;
     HREFTYPE other;
-    ThrowIfFailed(LoadRegTypeLib(LIBID_KXViewerLib, 1, 0, 1033, library.Receive()));
-    ThrowIfFailed(library->GetTypeInfoOfGuid(dual, dispatch.Receive()));
+    ThrowIfFailed(library.GetTypeInfoOfGuid(dual, dispatch.Receive()));
     ThrowIfFailed(dispatch->GetRefTypeOfImplType(-1, &other));
     ThrowIfFailed(dispatch->GetRefTypeInfo(other, type.Receive()));
+    return type;
+}
+
+// As a type-library browser shows it: the name of an alias or another declared type, and no other.
+std::wstring TypeName(ITypeInfo& owner, const TYPEDESC& type) {
+    if (type.vt == VT_PTR) return TypeName(owner, *type.lptdesc) + L"*";
+    if (type.vt != VT_USERDEFINED) return L"vt" + std::to_wstring(type.vt);
+    ComPtr<ITypeInfo> declared;
+    ThrowIfFailed(owner.GetRefTypeInfo(type.hreftype, declared.Receive()));
+    return NameOf(*declared);
+}
+
+// The members in the order of their slots from 7 on, each with its dispatch identifier.
+std::wstring Slots(REFIID dual) {
+    ComPtr<ITypeLib> library;
+    ThrowIfFailed(LoadRegTypeLib(LIBID_KXViewerLib, 1, 0, 1033, library.Receive()));
+    const ComPtr<ITypeInfo> type = VtableSide(*library, dual);
     std::wstring slots;
     FUNCDESC* function;
     for (int index = 0; SUCCEEDED(type->GetFuncDesc(index, &function)); ++index) {
@@ -83,6 +99,52 @@ PDF_TEST("the slots and dispatch identifiers stay as they are") {
     CHECK(Slots(IID_IViewerMiniature) ==
           stock + L"Refresh:1 mini_width:2 mini_height:3 mini_cols:4 mini_cur_page:5 mini_sel_page:6 Interf:7 ");
     CHECK(Slots(IID_IViewerBM) == stock + L"HWND:-515 Refresh:1 Interf:2 ");
+}
+
+TEST_CASE("a host's property browser knows a colour, a device context and a window by their types") {
+    ComPtr<ITypeLib> library;
+    REQUIRE(LoadTypeLibEx(BinPath(L"KXViewer.dll").c_str(), REGKIND_NONE, library.Receive()) == S_OK);
+    const auto typesOf = [&](REFIID dual, const wchar_t* member) {
+        const ComPtr<ITypeInfo> type = VtableSide(*library, dual);
+        std::wstring types;
+        FUNCDESC* function;
+        for (int index = 0; SUCCEEDED(type->GetFuncDesc(index, &function)); ++index) {
+            if (NameOf(*type, function->memid) == member) {
+                for (int i = 0; i < function->cParams; ++i) {
+                    types += TypeName(*type, function->lprgelemdescParam[i].tdesc) + L" ";
+                }
+            }
+            type->ReleaseFuncDesc(function);
+        }
+        return types;
+    };
+    for (const IID* dual : {&IID_IViewerCtrl, &IID_IViewerMiniature, &IID_IViewerBM}) {
+        CHECK(typesOf(*dual, L"BackColor") == L"OLE_COLOR OLE_COLOR* ");
+    }
+    CHECK(typesOf(IID_IViewerDoc, L"DrawPage") == L"OLE_HANDLE vt3 vt3 vt3 vt3 vt11* ");
+    CHECK(typesOf(IID_IViewerBM, L"HWND") == L"LONG_PTR* ");
+    CHECK(typesOf(IID_IViewerCtrl, L"ViewStyle") == L"KXVIEW_STYLE* KXVIEW_STYLE ");
+
+    // Some hosts know the colour and the handle by the identities that the standard OLE library gives them.
+    ComPtr<ITypeLib> standard;
+    REQUIRE(LoadTypeLib(L"stdole2.tlb", standard.Receive()) == S_OK);
+    const auto identityOf = [](ITypeLib& in, const wchar_t* name) {
+        ComPtr<ITypeInfo> type;
+        MEMBERID member;
+        USHORT found = 1;
+        std::wstring searched(name);
+        ThrowIfFailed(in.FindName(searched.data(), 0, type.Receive(), &member, &found));
+        REQUIRE(found == 1);
+        TYPEATTR* attributes;
+        ThrowIfFailed(type->GetTypeAttr(&attributes));
+        const std::pair identity(attributes->typekind, attributes->guid);
+        type->ReleaseTypeAttr(attributes);
+        return identity;
+    };
+    for (const wchar_t* alias : {L"OLE_COLOR", L"OLE_HANDLE"}) {
+        CAPTURE(std::wstring(alias));
+        CHECK(identityOf(*library, alias) == identityOf(*standard, alias));
+    }
 }
 
 PDF_TEST("each control describes itself, and keeps its properties in a stream and in a storage") {
