@@ -121,7 +121,12 @@ void CMainFrame::ApplyQualityToAll() {
 
 // The bars are refreshed at once, because the frame is never idle while a scroll bar is held.
 void CMainFrame::ShowPage(long page, long count) {
-    Catalog().BoxOf(ID_GOTO_PAGE)->text = count ? std::to_wstring(page) + L'/' + std::to_wstring(count) : L"";
+    Catalog().BoxOf(ID_GOTO_PAGE)->text = std::to_wstring(page) + L'/' + std::to_wstring(count);
+    RefreshBars();
+}
+
+void CMainFrame::ClearPage() {
+    Catalog().BoxOf(ID_GOTO_PAGE)->text.clear();
     RefreshBars();
 }
 
@@ -150,7 +155,7 @@ void CMainFrame::OnActiveDocumentChanged() {
     FrameWindow::OnActiveDocumentChanged();
     CChildFrame* const child = ActiveChild();
     LinkPanes(child && child->Viewer().GetDoc() ? child : nullptr);
-    ShowPage(child ? child->Viewer().GetCurrentPage() : 0, child ? child->Viewer().GetPageCount() : 0);
+    child ? ShowPage(child->Viewer().GetCurrentPage(), child->Viewer().GetPageCount()) : ClearPage();
     ShowRatio(child ? child->Viewer().GetViewRatio() : kNaturalRatio);
 }
 

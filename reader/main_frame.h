@@ -25,6 +25,7 @@ private:
     void OnSetRatio();
     void ApplyQualityToAll();
     void ShowPage(long page, long count);
+    void ClearPage();
     void ShowRatio(long ratio);
     // Null unlinks them.
     void LinkPanes(CChildFrame* child);

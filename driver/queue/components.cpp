@@ -90,11 +90,11 @@ public:
 
     // Answers the name by which the spooler finds the file.
     std::wstring Add(const std::wstring& source) {
-        const std::wstring staged = folder_ + FileNameFromPath(source);
+        const std::wstring staged = folder_ + FileOfPath(source);
         // What was there before may be the source itself.
         if (!IsFile(staged)) paths_.push_back(staged);
         InstallFile(source, staged);
-        return FileNameFromPath(source);
+        return FileOfPath(source);
     }
 
 private:
@@ -108,7 +108,7 @@ void AddDriver(std::wstring renderer) {
     StagedFiles staged;
     std::wstring panel = staged.Add(BesideModule(kPanelFile));
     std::wstring dependents = staged.Add(BesideModule(kPagesFile)) + L'\0';
-    if (renderer.empty() || EqualsNoCase(FileNameFromPath(renderer), panel)) {
+    if (renderer.empty() || EqualsNoCase(FileOfPath(renderer), panel)) {
         renderer = panel;
     } else {
         renderer = staged.Add(renderer);

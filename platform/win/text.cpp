@@ -59,11 +59,15 @@ bool EndsWithNoCase(std::wstring_view text, std::wstring_view suffix) {
 }
 
 std::wstring FileNameFromPath(std::wstring_view path) {
+    return std::wstring(path.substr(path.find_last_of(L"\\/") + 1));
+}
+
+std::wstring FileOfPath(std::wstring_view path) {
     return std::wstring(path.substr(path.find_last_of(L"\\/:") + 1));
 }
 
 std::wstring StemOf(std::wstring_view path) {
-    const std::wstring name = FileNameFromPath(path);
+    const std::wstring name = FileOfPath(path);
     return name.substr(0, name.rfind(L'.'));
 }
 

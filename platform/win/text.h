@@ -32,8 +32,10 @@ std::basic_string_view<Char> UpToNul(const Char* buffer, size_t capacity) {
 bool EqualsNoCase(std::wstring_view a, std::wstring_view b);
 bool EndsWithNoCase(std::wstring_view text, std::wstring_view suffix);
 
-// What follows a path's folder or drive, and the same without its extension.
+// What follows a path's last separator, as a title shows it: "C:x.ovdf" keeps its drive.
 std::wstring FileNameFromPath(std::wstring_view path);
+// The name of the file in its folder, after a folder or a drive, and the same without its extension.
+std::wstring FileOfPath(std::wstring_view path);
 std::wstring StemOf(std::wstring_view path);
 
 // The system's own words for a Win32 error code or an HRESULT.

@@ -141,7 +141,7 @@ TEST_CASE("the boxes and the panes follow the active window, and the quality hol
     EVENTUALLY(shows(L"80%", 30, 2));
     reader.Command(ID_FILE_NEW);
     EVENTUALLY(reader.Title() == L"Orvela Reader"s);
-    EVENTUALLY(reader.PageBox().empty());
+    EVENTUALLY(reader.PageBox() == L"0/0"s);
     CHECK(TreeView_GetCount(tree) == 0);
     reader.Command(ID_FILE_CLOSE);
     EVENTUALLY(shows(L"80%", 30, 2));

@@ -23,3 +23,23 @@ TEST_CASE("text that does not fit is cut between characters") {
     CHECK_FALSE(AnsiCopy(narrow, "ab\xD6\xD0"));
     CHECK(std::string(narrow) == "ab");
 }
+
+TEST_CASE("a path's title is what follows its last separator, and its file is what follows a drive too") {
+    const struct {
+        const wchar_t* path;
+        const wchar_t* title;
+        const wchar_t* file;
+    } cases[] = {
+        {L"C:\\docs\\a.b.ovdf", L"a.b.ovdf", L"a.b.ovdf"},
+        {L"docs/a.ovdf", L"a.ovdf", L"a.ovdf"},
+        {L"C:x.ovdf", L"C:x.ovdf", L"x.ovdf"},
+        {L"x.ovdf", L"x.ovdf", L"x.ovdf"},
+        {L"C:\\docs\\", L"", L""},
+    };
+    for (const auto& test : cases) {
+        CAPTURE(std::wstring(test.path));
+        CHECK(FileNameFromPath(test.path) == test.title);
+        CHECK(FileOfPath(test.path) == test.file);
+    }
+    CHECK(StemOf(L"C:a.b.ovdf") == L"a.b");
+}
