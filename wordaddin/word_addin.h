@@ -1,6 +1,9 @@
 // The object that the word processor loads.
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "api/word_host.h"
 #include "platform/com/dual.h"
 #include "platform/com/event_sink.h"
@@ -16,22 +19,32 @@ public:
     STDMETHODIMP OnBeginShutdown(SAFEARRAY**) override { return S_OK; }
 
 private:
+    enum class Command { Convert, ShowSettings };
+
     class ClickSink : public EventSink {
     public:
-        explicit ClickSink(CWordAddin& owner) : owner_(owner) {}
+        ClickSink(CWordAddin& owner, const Automation& application, Command command)
+            : owner_(owner), application_(application), command_(command) {}
 
     private:
         void OnEvent(DISPID event, const Arguments& arguments) override;
 
         CWordAddin& owner_;
+        const Automation& application_;
+        Command command_;
     };
 
-    void Connect(const Automation& application);
-    void Disconnect();
-    void OnClick(const Automation& button);
+    // A toolbar and the host that it is in. Each connection adds one, and the earlier ones keep working.
+    struct Connection : Pinned {
+        Connection(CWordAddin& owner, const Automation& host);
 
-    Automation application_;
-    Toolbar toolbar_;
-    ClickSink convertClicks_{*this};
-    ClickSink propertyClicks_{*this};
+        Automation application;
+        Toolbar toolbar;
+        ClickSink convertClicks;
+        ClickSink settingsClicks;
+    };
+
+    void OnClick(Automation application, Command command);
+
+    std::vector<std::unique_ptr<Connection>> connections_;
 };

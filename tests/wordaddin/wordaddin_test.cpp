@@ -100,9 +100,12 @@ TEST_CASE_FIXTURE(Loaded, "connecting builds the toolbar, and disconnecting lets
                         });
     CHECK(word.pastedWidths == std::vector<LONG>{32, 32});
 
-    REQUIRE(Connect() == S_OK);  // a second bar
-    CHECK(Click(2 + kConvert).empty());
-    CHECK(word.calls.size() == 3);
+    REQUIRE(Connect() == S_OK);  // a second bar, beside the first
+    CHECK(word.ListenerCount() == 4);
+    for (const size_t convert : {2 + kConvert, kConvert}) {
+        CHECK(Click(convert).empty());
+        CHECK(word.calls.size() == 3);
+    }
 
     CHECK(addIn->OnDisconnection(0, nullptr) == S_OK);
     CHECK(word.ListenerCount() == 0);
