@@ -2,6 +2,16 @@
 
 #include "kxviewer/rules/selection.h"
 
+std::vector<RECT> CharacterRects(const ViewDocLink& link, int page, int ratio, std::span<const ViewObjInfo> records,
+                                 size_t first, size_t count) {
+    std::vector<RECT> boxes;
+    boxes.reserve(count);
+    for (size_t i = first; i < first + count; ++i) {
+        boxes.push_back(link.ToRealRect(page, ratio, CharacterBox(records, i)));
+    }
+    return boxes;
+}
+
 void PageSelection::Clear() {
     characters_.reset();
     text_.clear();
@@ -17,10 +27,10 @@ void PageSelection::Begin(int page, POINT press) {
 void PageSelection::ReadCharacters(ViewDocLink& link, int ratio) {
     const ViewDocLink::UrgentTurn turn(link);
     const std::vector<ViewObjInfo> records = link.TextRecords(page_);
+    const std::vector<RECT> boxes = CharacterRects(link, page_, ratio, records, 0, records.size());
     characters_.emplace().reserve(records.size());
     for (size_t i = 0; i < records.size(); ++i) {
-        characters_->push_back(
-            {static_cast<wchar_t>(records[i].ch), link.ToRealRect(page_, ratio, CharacterBox(records, i))});
+        characters_->push_back({static_cast<wchar_t>(records[i].ch), boxes[i]});
     }
 }
 

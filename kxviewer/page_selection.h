@@ -7,6 +7,10 @@
 #include "kxviewer/doc_link.h"
 #include "kxviewer/rules/page_stack.h"
 
+// In pixels of the page: the boxes of count characters from first, of a page's records.
+std::vector<RECT> CharacterRects(const ViewDocLink& link, int page, int ratio, std::span<const ViewObjInfo> records,
+                                 size_t first, size_t count);
+
 class PageSelection {
 public:
     // kNoPage until there has been a selection.

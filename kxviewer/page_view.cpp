@@ -139,10 +139,8 @@ int PageView::Find(const TextSearch::Query& query) {
 }
 
 void PageView::ShowHit(const TextSearch::Hit& hit, std::span<const ViewObjInfo> records) {
-    std::vector<RECT> boxes;
-    for (size_t i = hit.index; i < hit.index + hit.length; ++i) {
-        boxes.push_back(state_.document->Link().ToRealRect(hit.page, view_.ratio, CharacterBox(records, i)));
-    }
+    const std::vector<RECT> boxes =
+        CharacterRects(state_.document->Link(), hit.page, view_.ratio, records, hit.index, hit.length);
     selection_.Highlight(hit.page, boxes);
     // With the line above it in view.
     Move(&CKXTheme::GotoPosition, hit.page, boxes.front().top - Height(boxes.front()));
