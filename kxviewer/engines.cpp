@@ -48,9 +48,11 @@ const EngineLibrary* ViewEngine(int number) {
     return library ? &library : nullptr;
 }
 
-void FreeViewEngines() {
+bool FreeViewEngines() {
     const ScopedLock held(g_tableLock);
-    if (ModuleLockCount() == 0) delete std::exchange(g_table, nullptr);
+    if (ModuleLockCount() != 0) return false;
+    delete std::exchange(g_table, nullptr);
+    return true;
 }
 
 int FindEngineForPath(const char* path) {

@@ -11,8 +11,9 @@ constexpr int kNoEngine = -1;
 // their start-up loads further libraries, which must not happen under the loader lock.
 const EngineLibrary* ViewEngine(int number);
 
-// Shuts the engines down, unless an object of this library is still alive.
-void FreeViewEngines();
+// Shuts the engines down, unless an object of this library is still alive. Answers whether none is, so that the
+// library may go.
+bool FreeViewEngines();
 
 int FindEngineForPath(const char* path);
 // By the first bytes of the stream.

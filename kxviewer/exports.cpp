@@ -38,9 +38,8 @@ STDAPI DllGetClassObject(REFCLSID classId, REFIID iid, void** out) {
 }
 
 STDAPI DllCanUnloadNow() {
-    // The last chance to do it outside the loader lock.
-    FreeViewEngines();
-    return CanUnloadNow();
+    // The last chance to shut the engines down outside the loader lock.
+    return FreeViewEngines() ? S_OK : S_FALSE;
 }
 
 STDAPI DllRegisterServer() {
