@@ -2,6 +2,7 @@
 
 #include "platform/ui/popup_menus.h"
 #include "reader/clipboard.h"
+#include "reader/page_keys.h"
 #include "reader/resource.h"
 
 namespace {
@@ -82,10 +83,7 @@ void CChildFrame::ApplyQuality() const {
 
 bool CChildFrame::PreTranslate(const MSG& message) {
     if (message.message != WM_KEYDOWN) return false;
-    if (message.wParam == VK_HOME || message.wParam == VK_END) {
-        frame_.PostCommand(message.wParam == VK_HOME ? ID_PAGE_FIRST : ID_PAGE_LAST);
-        return true;
-    }
+    if (PostFirstOrLastPage(frame_, message.wParam)) return true;
     const auto scroll = std::ranges::find(kScrollKeys, message.wParam, &ScrollKey::key);
     if (scroll == std::end(kScrollKeys)) return false;
     for (int line = 0; line < kLinesPerKey; ++line) {
@@ -143,9 +141,6 @@ LRESULT CChildFrame::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_SETFOCUS:
             DocumentWindow::OnMessage(message, wParam, lParam);
             if (!IsIconic(hwnd())) SetFocus(viewer_.hwnd());
-            return 0;
-        case WM_MOUSEWHEEL:
-            PostMessageW(viewer_.hwnd(), message, wParam, lParam);
             return 0;
         case WM_CONTEXTMENU:
             frame_.Menus().Show(ReadPopupMenu(IDR_VIEWER_MENU), ContextMenuPoint(hwnd(), lParam));

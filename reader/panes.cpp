@@ -1,5 +1,6 @@
 #include "reader/panes.h"
 
+#include "reader/page_keys.h"
 #include "reader/resource.h"
 
 namespace {
@@ -55,8 +56,7 @@ LRESULT CWorkSpaceBar::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 void CWorkSpaceBar::OnKey(WPARAM key) const {
     if (key == VK_UP || key == VK_LEFT) frame_.PostCommand(ID_PAGE_PREV);
     if (key == VK_DOWN || key == VK_RIGHT) frame_.PostCommand(ID_PAGE_NEXT);
-    if (key == VK_HOME) frame_.PostCommand(ID_PAGE_FIRST);
-    if (key == VK_END) frame_.PostCommand(ID_PAGE_LAST);
+    PostFirstOrLastPage(frame_, key);
 }
 
 void CWorkSpaceBar::OnWheel(int delta) {
