@@ -2,19 +2,25 @@
 
 #include <algorithm>
 
+namespace {
+
+std::optional<BitmapDemand> DemandOf(const RasterLibrary* plugIn) {
+    const RipCaps* caps = plugIn ? plugIn->RipGetCaps() : nullptr;
+    if (!caps) return std::nullopt;
+    return BitmapDemand{caps->bottomUp != 0, caps->formats};
+}
+
+}  // namespace
+
 RipBinding::RipBinding(RasterEngine engine, std::span<const RipFontEntry> fonts)
-    : plugIn_(RasterPlugIn(engine)), context_(plugIn_ ? plugIn_->RipCreate() : nullptr) {
+    : plugIn_(RasterPlugIn(engine)),
+      context_(plugIn_ ? plugIn_->RipCreate() : nullptr),
+      demand_(DemandOf(plugIn_.get())) {
     if (context_) plugIn_->RipRegFonts(context_, fonts.data(), fonts.size());
 }
 
 RipBinding::~RipBinding() {
     if (context_) plugIn_->RipDestroy(context_);
-}
-
-std::optional<BitmapDemand> RipBinding::Demand() const {
-    const RipCaps* caps = plugIn_ ? plugIn_->RipGetCaps() : nullptr;
-    if (!caps) return std::nullopt;
-    return BitmapDemand{caps->bottomUp != 0, caps->formats};
 }
 
 void RipBinding::SetClipWindow(const RECT* window) const {

@@ -12,7 +12,7 @@ public:
     ~RipBinding();
 
     // Nothing without a plug-in.
-    std::optional<BitmapDemand> Demand() const;
+    std::optional<BitmapDemand> Demand() const { return demand_; }
     void SetClipWindow(const RECT* window) const;
 
     void EnableSurface(const KXPPageInfo& page, int mode, HDC hdc, int zoom) const;
@@ -27,4 +27,6 @@ public:
 private:
     std::shared_ptr<const RasterLibrary> plugIn_;
     RipContext* context_;
+    // A plug-in's caps are fixed: they are asked once.
+    std::optional<BitmapDemand> demand_;
 };
