@@ -15,6 +15,8 @@ struct SpoolerLibrary : Library {
     SpoolerLibrary() : Library(L"SPOOLSS.DLL") {}
 
     LIBRARY_EXPORT(EnumPortsW);
+    // Why it is not there, for every later look-up.
+    const DWORD failure = *this ? ERROR_SUCCESS : GetLastError();
 };
 
 auto Named(std::wstring_view name) {
@@ -37,8 +39,9 @@ bool IsOwnPort(std::wstring_view name) {
 }
 
 bool PortKnownToSpooler(const wchar_t* server, std::wstring_view name) {
-    const SpoolerLibrary spooler;
-    ThrowLastErrorUnless(static_cast<bool>(spooler));
+    // The spooler has it loaded for as long as the monitor lives.
+    static const SpoolerLibrary spooler;
+    if (!spooler) throw Win32Error(spooler.failure == ERROR_SUCCESS ? ERROR_GEN_FAILURE : spooler.failure);
     return Guarded(true, [&] {
         return SpoolerList<PORT_INFO_1W>(spooler.EnumPortsW, const_cast<wchar_t*>(server), 1).Find(name) != nullptr;
     });
