@@ -21,6 +21,9 @@ StreamReader::StreamReader(CKXStream& stream) : StreamReader(stream, 0, KnownSiz
 StreamReader::StreamReader(CKXStream& stream, uint64_t start, uint64_t length)
     : stream_(stream), position_(start), end_(start + length) {}
 
+StreamReader::StreamReader(CKXStream& stream, Bytes contents)
+    : stream_(stream), position_(0), end_(contents.size()), ahead_(contents) {}
+
 ByteReader StreamReader::Peek(size_t count) {
     Require(count);
     if (count > ahead_.size()) {
@@ -39,7 +42,7 @@ ByteReader StreamReader::Take(size_t count) {
 }
 
 ByteBuffer StreamReader::TakeBuffer(uint32_t count) {
-    if (count <= kReadAhead) return Take(count).GetMany<ByteBuffer>(count);
+    if (count <= std::max(kReadAhead, ahead_.size())) return Take(count).GetMany<ByteBuffer>(count);
     Require(count);
     ByteBuffer bytes(count);
     Fetch(bytes);
@@ -68,6 +71,7 @@ void StreamReader::Fetch(std::span<uint8_t> into) {
 }
 
 void StreamWriter::Append(Bytes bytes) {
+    if (memory_) return (void)memory_->insert(memory_->end(), bytes.begin(), bytes.end());
     if (bytes.size() > kWriteBehind - pending_.size()) Flush();
     if (bytes.size() >= kWriteBehind) return WriteThrough(bytes);
     pending_.insert(pending_.end(), bytes.begin(), bytes.end());
@@ -79,5 +83,5 @@ void StreamWriter::Flush() {
 }
 
 void StreamWriter::WriteThrough(Bytes bytes) {
-    if (stream_.Write(bytes.data(), bytes.size()) != bytes.size()) throw WriteFailed("the stream cannot be written");
+    if (stream_->Write(bytes.data(), bytes.size()) != bytes.size()) throw WriteFailed("the stream cannot be written");
 }

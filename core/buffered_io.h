@@ -9,6 +9,8 @@ class StreamReader {
 public:
     explicit StreamReader(CKXStream& stream);
     StreamReader(CKXStream& stream, uint64_t start, uint64_t length);
+    // Over the whole of a stream whose bytes are at hand: they are read in place.
+    StreamReader(CKXStream& stream, Bytes contents);
 
     CKXStream& Stream() const { return stream_; }
     uint64_t Position() const { return position_; }
@@ -37,10 +39,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Writes at the stream's position. Throws WriteFailed after a short write. Its user ends with Flush.
+// Writes at the stream's position, or at the end of a buffer. Throws WriteFailed after a short write. Its user ends
+// with Flush.
 class StreamWriter {
 public:
-    explicit StreamWriter(CKXStream& stream) : stream_(stream) {}
+    explicit StreamWriter(CKXStream& stream) : stream_(&stream) {}
+    explicit StreamWriter(ByteBuffer& memory) : memory_(&memory) {}
 
     void Append(Bytes bytes);
     void Flush();
@@ -53,6 +57,7 @@ public:
 private:
     void WriteThrough(Bytes bytes);
 
-    CKXStream& stream_;
+    CKXStream* stream_ = nullptr;
+    ByteBuffer* memory_ = nullptr;
     ByteBuffer pending_;
 };

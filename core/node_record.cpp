@@ -81,7 +81,7 @@ void CKXPObj::ReadBody(StreamReader& in, const KXPNodeHeader& head, ReadScope sc
     scope.inflated = true;
     ByteBuffer raw = Inflate(in.TakeBuffer(head.bodySize));
     CKXStreamMemFix memory(raw);
-    StreamReader inner(memory);
+    StreamReader inner(memory, raw);
     ReadContents(inner, head, scope, false);
 }
 
@@ -132,11 +132,11 @@ void CKXPObj::WriteBody(StreamWriter& out, uint8_t flags) const {
         return WriteContents(out, flags);
     }
 
-    ByteBuffer raw(size);
-    CKXStreamMemFix memory(raw);
-    StreamWriter inner(memory);
+    ByteBuffer raw;
+    raw.reserve(size);
+    StreamWriter inner(raw);
     WriteContents(inner, KXP_FLAG_INNER);
-    inner.Flush();
+    if (raw.size() != size) throw WriteFailed("a body is not the size that it claims");
     const ByteBuffer packed = Deflate(raw);
     out.Put<uint32_t>(sizeof size + packed.size());
     out.Put(size);
