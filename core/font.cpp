@@ -102,6 +102,19 @@ bool CKXFont::Load(Bytes data) {
     return true;
 }
 
+std::optional<std::wstring> CKXFont::KeyOf(Bytes data) {
+    try {
+        ByteReader in(data);
+        in.Take(sizeof version_ + 5 * sizeof(uint16_t));  // up to the glyph count
+        KXFontDesc descriptor{};
+        ReadName(in, descriptor.name1);
+        ReadName(in, descriptor.name2);
+        return std::wstring(UpToNul(descriptor.name2, std::size(descriptor.name2)));
+    } catch (const Malformed&) {
+        return std::nullopt;
+    }
+}
+
 void CKXFont::Read(ByteReader in) {
     version_ = in.U32();
     descriptor_.flags = in.U16();

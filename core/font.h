@@ -4,6 +4,7 @@
 
 #include <array>
 #include <map>
+#include <optional>
 #include <string_view>
 
 #include "core/bytes.h"
@@ -73,6 +74,8 @@ public:
     ByteBuffer Save() const;
     // False, with the font as it was, for damaged data. Names that are too long are cut.
     bool Load(Bytes data);
+    // The key of stored data, as Load would give it, from the head alone. Nothing when the head is damaged.
+    static std::optional<std::wstring> KeyOf(Bytes data);
 
 private:
     static constexpr uint32_t kVersion = 0x00010000;

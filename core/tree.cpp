@@ -82,7 +82,7 @@ uint32_t CKXPFontList::AddFont(std::wstring_view fontKey) {
     for (const auto& child : GetChildren()) {
         const Bytes data = child->GetAttr("DATA");
         if (child->GetType() != KXP_OBJ_FONT || data.empty()) continue;
-        if (CKXFont font; font.Load(data) && font.GetKey() == fontKey) return child->GetId();
+        if (CKXFont::KeyOf(data) == fontKey) return child->GetId();
     }
     const uint32_t id = LargestId() + 1;
     auto node = std::make_unique<CKXPFont>();
