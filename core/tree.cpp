@@ -32,31 +32,40 @@ const std::array<std::unique_ptr<CKXPObj> (*)(), 13> KXPObjFactory = {
 void CKXPPage::Read(StreamReader& in, ReadScope) {
     const KXPNodeHeader head = ReadHeader(in, {reinterpret_cast<uint8_t*>(&info_), sizeof info_});
     const uint64_t stored = std::min<uint64_t>(head.bodySize, in.Left());
-    unloaded_ = StoredBody{&in.Stream(), in.Position(), head, stored < head.bodySize};
+    stored_ = StoredBody{&in.Stream(), in.Position(), head, stored < head.bodySize};
+    loaded_ = false;
     in.Skip(stored);
 }
 
 void CKXPPage::Write(StreamWriter& out, uint8_t flags) const {
-    if (unloaded_) throw WriteFailed("a page's body is not loaded");
+    if (!IsLoaded()) throw WriteFailed("a page's body is not loaded");
     WriteRecord(out, flags, BytesOf(info_));
 }
 
 void CKXPPage::Clear() {
     CKXPObj::Clear();
-    unloaded_.reset();
+    stored_.reset();
+    loaded_ = false;
 }
 
 bool CKXPPage::LoadBody(CKXStream& stream) {
-    if (!unloaded_) return true;
-    if (unloaded_->stream != &stream || unloaded_->isCutShort) return false;
+    if (IsLoaded()) return true;
+    if (stored_->stream != &stream || stored_->isCutShort) return false;
     try {
-        StreamReader in(stream, unloaded_->position, unloaded_->head.bodySize);
-        ReadBody(in, unloaded_->head, {});
+        StreamReader in(stream, stored_->position, stored_->head.bodySize);
+        ReadBody(in, stored_->head, {});
     } catch (const std::exception&) {
         ClearBody();
         return false;
     }
-    unloaded_.reset();
+    loaded_ = true;
+    return true;
+}
+
+bool CKXPPage::UnloadBody() {
+    if (!stored_) return false;
+    ClearBody();
+    loaded_ = false;
     return true;
 }
 

@@ -43,7 +43,10 @@ public:
     // the page was read from, leaves the page empty. The page's description is never touched.
     bool LoadBody(CKXStream& stream);
     // The file ends inside the body.
-    bool IsCutShort() const { return unloaded_ && unloaded_->isCutShort; }
+    bool IsCutShort() const { return stored_ && stored_->isCutShort; }
+    // Drops a body that can be read again from its stream. False, with nothing dropped, for a page made in memory.
+    bool UnloadBody();
+    bool IsLoaded() const { return !stored_ || loaded_; }
 
     KXPPageInfo& GetPageInfo() { return info_; }
     const KXPPageInfo& GetPageInfo() const { return info_; }
@@ -59,7 +62,8 @@ private:
     };
 
     KXPPageInfo info_{};
-    std::optional<StoredBody> unloaded_;
+    std::optional<StoredBody> stored_;  // where the body of a page that was read lies
+    bool loaded_ = false;
 };
 
 class CKXPFont : public CKXPObj {

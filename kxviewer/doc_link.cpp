@@ -86,13 +86,14 @@ void ViewDocLink::SetQuality(int quality) {
 
 bool ViewDocLink::Render(int page, int ratio, const ViewDeviceRenderParams& parameters) const {
     constexpr RECT kWholePage{};
-    if (engine_->ViewPageStart(handle_, page) != VR_OK) return false;
+    const StartedPage started(*this, page);
+    if (started.result != VR_OK) return false;
     engine_->ViewClip(handle_, &kWholePage);
     return engine_->ViewPageRender(handle_, page, ratio, &parameters) == VR_OK;
 }
 
 std::vector<ViewObjInfo> ViewDocLink::TextRecords(int page) const {
-    engine_->ViewPageStart(handle_, page);
+    const StartedPage started(*this, page);
     const int counted = engine_->ViewPageGetObjInfos(handle_, page, OBJINFO_TEXT, nullptr, 0);
     if (counted <= 0) return {};
     std::vector<ViewObjInfo> records(counted);

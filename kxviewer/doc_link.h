@@ -57,12 +57,11 @@ public:
     SIZE RealSize(int page, int ratio) const;
     RECT ToRealRect(int page, int ratio, const RECT& inPageUnits) const;
 
-    // These four need a turn.
+    // These three need a turn. An engine may drop what it read of a page once the page is ended, and both end theirs.
     void SetQuality(int quality);
     // False when the engine could not read or draw the page.
     bool Render(int page, int ratio, const ViewDeviceRenderParams& parameters) const;
     std::vector<ViewObjInfo> TextRecords(int page) const;
-    void EndPage(int page) const { engine_->ViewPageEnd(handle_, page); }
 
     // Both run a modal dialog, if the document is open and its engine has one.
     void Print(HWND parent, int currentPage) const;
@@ -72,6 +71,20 @@ public:
     BookmarkInfo Bookmark(ViewBMItem item) const;
 
 private:
+    class StartedPage : Pinned {
+    public:
+        StartedPage(const ViewDocLink& link, int page)
+            : result(link.engine_->ViewPageStart(link.handle_, page)), link_(link), page_(page) {}
+        ~StartedPage() { link_.engine_->ViewPageEnd(link_.handle_, page_); }
+
+        // Of ViewPageStart; the page is ended whatever it was.
+        const int result;
+
+    private:
+        const ViewDocLink& link_;
+        int page_;
+    };
+
     const EngineLibrary* engine_ = nullptr;
     ViewHandle handle_ = nullptr;
     ComPtr<IStream> stream_;

@@ -110,7 +110,6 @@ HRESULT CViewerDoc::GetPageText(LONG page, BSTR* text) {
         RefuseWhileAttached();
         if (!HasPage(page)) return nullptr;
         const ViewDocLink::UrgentTurn turn(link_);
-        const ScopeExit end([&] { link_.EndPage(page - 1); });
         const std::vector<ViewObjInfo> records = link_.TextRecords(page - 1);
         return records.empty() ? nullptr : MakeBstr(TextOfRecords(records)).release();
     });
@@ -121,7 +120,6 @@ HRESULT CViewerDoc::DrawPage(OLE_HANDLE dc, LONG page, LONG ratio, LONG resX, LO
         RefuseWhileAttached();
         if (!HasPage(page)) return VARIANT_FALSE;
         const ViewDocLink::UrgentTurn turn(link_);
-        const ScopeExit end([&] { link_.EndPage(page - 1); });
         return ToVariantBool(link_.Render(page - 1, ratio, {{.hdc = reinterpret_cast<HDC>(dc)}, resX, resY}));
     });
 }

@@ -62,6 +62,7 @@ bool ViewDocRecord::Load(std::unique_ptr<CKXStream> stream, std::string_view pat
     path_ = path;
     stream_ = std::move(stream);
     if (!docFile_.Load(*stream_)) return false;
+    started_.assign(PageCount(), false);
     SetRasterEngine(g_engineChoice);
     return true;
 }
@@ -97,7 +98,28 @@ int ViewDocRecord::SetClipWindow(const RECT* window) {
 int ViewDocRecord::StartPage(int page) {
     if (!PageInfo(page)) return VR_NOPAGE;
     const ScopedLock locked(lock_);
-    return docFile_.LoadPage(page) ? VR_OK : VR_FAILED;
+    started_[page] = true;
+    budget_.Hold(page);
+    return Body(page)->IsLoaded() ? VR_OK : VR_FAILED;
+}
+
+void ViewDocRecord::EndPage(int page) {
+    const ScopedLock locked(lock_);
+    Drop(budget_.Release(page));
+}
+
+const CKXPPage* ViewDocRecord::Body(int page) {
+    CKXPPage* node = docFile_.GetDoc().GetPage(page);
+    if (!node || !started_[page]) return node;
+    const bool wasLoaded = node->IsLoaded();
+    if (docFile_.LoadPage(page)) Drop(budget_.Use(page, wasLoaded ? 0 : node->GetBodySize()));
+    return node;
+}
+
+void ViewDocRecord::Drop(const std::vector<int>& pages) {
+    for (const int page : pages) {
+        docFile_.GetDoc().GetPage(page)->UnloadBody();
+    }
 }
 
 int ViewDocRecord::RenderPage(int page, int zoom, const ViewRenderParams& params) {
@@ -109,25 +131,25 @@ int ViewDocRecord::RenderPage(int page, int zoom, const ViewRenderParams& params
     const ScopedLock locked(lock_);
     const auto demand = binding_ ? binding_->Demand() : std::nullopt;
     ScreenVisitor screen(binding_, info, zoom, params);
-    WalkPage(*node, demand ? ImagesFor(*demand) : nullptr, screen);
+    WalkPage(*Body(page), demand ? ImagesFor(*demand) : nullptr, screen);
     return VR_OK;
 }
 
 bool ViewDocRecord::VisitPage(int page, BitmapDemand demand, PageVisitor& visitor) {
-    const CKXPPage* node = docFile_.GetDoc().GetPage(page);
     const ScopedLock locked(lock_);
+    const CKXPPage* node = Body(page);
     return node && WalkPage(*node, ImagesFor(demand), visitor);
 }
 
 int ViewDocRecord::CountText(int page) {
-    const CKXPPage* node = docFile_.GetDoc().GetPage(page);
     const ScopedLock locked(lock_);
+    const CKXPPage* node = Body(page);
     return node && binding_ ? CountTextRecords(*node) : 0;
 }
 
 int ViewDocRecord::FillText(int page, std::span<ViewObjInfo> buffer) {
-    const CKXPPage* node = docFile_.GetDoc().GetPage(page);
     const ScopedLock locked(lock_);
+    const CKXPPage* node = Body(page);
     return node && binding_ ? FillTextRecords(*node, *binding_, buffer) : 0;
 }
 

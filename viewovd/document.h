@@ -8,6 +8,7 @@
 
 #include "core/doc_file.h"
 #include "platform/win/thread.h"
+#include "viewovd/page_budget.h"
 #include "viewovd/page_walk.h"
 #include "viewovd/raster_binding.h"
 
@@ -36,8 +37,10 @@ public:
     void SetRasterEngine(RasterEngine engine);
     int SetClipWindow(const RECT* window);
 
-    // Reads the page's objects, the first time. A page that was never started has none.
+    // Reads the page's objects, if they are not in memory, and keeps them there until the page is ended as often as it
+    // was started. A page that was never started has none; one that was is read again whenever it is needed.
     int StartPage(int page);
+    void EndPage(int page);
     int RenderPage(int page, int zoom, const ViewRenderParams& params);
     // For those who draw without the raster plug-in. False when the visitor stopped the walk or there is no such page.
     bool VisitPage(int page, BitmapDemand demand, PageVisitor& visitor);
@@ -47,8 +50,15 @@ public:
     int FillText(int page, std::span<ViewObjInfo> buffer);
 
 private:
+    // Enough for the pages in view, their neighbours and the thumbnails beside them.
+    static constexpr size_t kRecentPages = 16;
+    static constexpr uint64_t kRecentBytes = 32 << 20;
+
     bool Load(std::unique_ptr<CKXStream> stream, std::string_view path);
     ImageSource ImagesFor(BitmapDemand demand);
+    // Under the lock. The page with its objects if it was ever started; null when there is no such page.
+    const CKXPPage* Body(int page);
+    void Drop(const std::vector<int>& pages);
 
     std::string path_;
     Lock lock_;
@@ -56,4 +66,6 @@ private:
     CKXPDocFile docFile_;
     ImageCache imageCache_;
     std::optional<RipBinding> binding_;
+    std::vector<bool> started_;
+    PageBudget budget_{kRecentPages, kRecentBytes};
 };

@@ -140,9 +140,11 @@ int WINAPI ViewPageRender(ViewHandle handle, int page, int zoom, const ViewRende
                         [&](ViewDocRecord& doc) { return params ? doc.RenderPage(page, zoom, *params) : VR_FAILED; });
 }
 
-// A page stays loaded until its document is closed.
-int WINAPI ViewPageEnd(ViewHandle handle, int) {
-    return DocumentOf(handle) ? VR_OK : VR_BADHANDLE;
+int WINAPI ViewPageEnd(ViewHandle handle, int page) {
+    return WithDocument(handle, [&](ViewDocRecord& doc) {
+        doc.EndPage(page);
+        return VR_OK;
+    });
 }
 
 int WINAPI ViewPageGetObjInfos(ViewHandle handle, int page, int kind, ViewObjInfo* buffer, int capacity) {

@@ -224,3 +224,53 @@ TEST_CASE("text has a line break where the baseline changes within a group, and 
         CHECK(CharactersOf(buffer) == all.substr(0, written).append(buffer.size() - written, L'#'));
     }
 }
+
+TEST_CASE("a page that was ended is let go of among many, and read again the same") {
+    // More pages than the engine keeps of those that nobody holds.
+    constexpr int kPages = 40;
+    PrintTextDocument(L"forty.ovdf", kPages);
+    const OpenedDocument doc("forty.ovdf");
+    const EngineLibrary& engine = Engine();
+    const auto picture = [&](int page) {
+        const Canvas canvas(160, 225);
+        const ViewRenderParams params{.hdc = canvas.dc()};
+        CHECK(engine.ViewPageRender(doc.handle(), page, 20, &params) == VR_OK);
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < 225; ++y) {
+            for (int x = 0; x < 160; ++x) {
+                pixels.push_back(canvas.At(x, y));
+            }
+        }
+        return pixels;
+    };
+    const auto cells = [](const std::vector<ViewObjInfo>& records) {
+        std::vector<std::tuple<int, int, int, int, int>> cells;
+        for (const ViewObjInfo& record : records) {
+            cells.emplace_back(record.ch, record.x, record.y, record.width, record.height);
+        }
+        return cells;
+    };
+
+    const auto firstCells = cells(doc.Records(0));
+    REQUIRE(firstCells.size() > 1000);
+    const auto firstPicture = picture(0);
+    REQUIRE(std::ranges::count(firstPicture, RGB(255, 255, 255)) < std::ssize(firstPicture));
+    const auto held = cells(doc.Records(1));  // and never ended
+    for (int page = 2; page < kPages; ++page) {
+        CHECK(CharactersOf(doc.Records(page)).starts_with(TextPageLine(page, 0)));
+        CHECK(engine.ViewPageEnd(doc.handle(), page) == VR_OK);
+    }
+    CHECK(engine.ViewPageEnd(doc.handle(), 0) == VR_OK);
+    CHECK(engine.ViewPageEnd(doc.handle(), kPages + 5) == VR_OK);
+    for (int page = 2; page < kPages; ++page) {
+        CHECK(CharactersOf(doc.Records(page)).starts_with(TextPageLine(page, 0)));
+        CHECK(engine.ViewPageEnd(doc.handle(), page) == VR_OK);
+    }
+
+    // Started once, it is drawn and read whenever it is asked for, without another start.
+    CHECK(picture(0) == firstPicture);
+    std::vector<ViewObjInfo> again(firstCells.size());
+    CHECK(engine.ViewPageGetObjInfos(doc.handle(), 0, OBJINFO_TEXT, again.data(), again.size()) == std::ssize(again));
+    CHECK(cells(again) == firstCells);
+    CHECK(cells(doc.Records(1)) == held);
+}

@@ -41,6 +41,7 @@ PagePrinter::PagePrinter(ViewDocRecord& doc, CKXPrinter& printer, std::function<
       fonts_(doc.Fonts()) {}
 
 void PagePrinter::PrintPage(int page, const PrintSettings& settings) {
+    const ScopeExit end([&] { doc_.EndPage(page); });
     if (doc_.StartPage(page) != VR_OK) throw PrintFailure{PrintFailure::DamagedPage};
     const std::vector<PrintTile> tiles = LayoutTiles(printer_.GetPaper(), *doc_.PageInfo(page), settings);
     if (tiles.empty()) throw PrintFailure{PrintFailure::PageTooLarge};
