@@ -3,6 +3,8 @@
 #include <psapi.h>
 #include <zlib.h>
 
+#include <cstdio>
+
 #include "bench/bench.h"
 #include "core/doc_file.h"
 #include "tests/support/sample_pages.h"
@@ -85,4 +87,10 @@ void RunBenchmarks() {
     };
     const auto best = BestSeconds({[&] { Print(pages, 10); }, tenJobs}, 3);
     Report("OVDF writer: 1,000 text pages / 100 pages", best[0] / (best[1] / 10), 12);
+
+    // Once each, for they take long: what grows with the document shows only in long jobs.
+    const double shortJob = Seconds([&] { Print(pages, 40); });
+    const double longJob = Seconds([&] { Print(pages, 400); });
+    std::printf("OVDF writer: %.1f s for 4,000 text pages, %.1f s for 40,000\n", shortJob, longJob);
+    Report("OVDF writer: 40,000 text pages / 4,000 pages", longJob / shortJob, 11);
 }

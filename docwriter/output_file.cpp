@@ -74,3 +74,14 @@ bool SaveWhole(const std::wstring& path, const std::function<bool(CKXStream&)>& 
     Draft draft(path);
     return draft.Exists() && draft.Fill(write) && draft.ReplaceTarget();
 }
+
+UniqueHandle CreateScratchFile() {
+    wchar_t folder[MAX_PATH];
+    wchar_t path[MAX_PATH];
+    const DWORD length = GetTempPathW(MAX_PATH, folder);
+    if (length == 0 || length >= MAX_PATH || !GetTempFileNameW(folder, L"ovd", 0, path)) return nullptr;
+    UniqueHandle file = OwnFile(CreateFileW(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                            FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+    if (!file) DeleteFileW(path);
+    return file;
+}

@@ -10,6 +10,10 @@
 // Whether a file could be made or replaced there now. Asked before a job starts; changes nothing.
 bool CanSaveTo(const std::wstring& path);
 
+// A new file in the user's folder of temporary files, for the writer's own use, deleted when it is closed. Null when
+// none can be made.
+UniqueHandle CreateScratchFile();
+
 // Has the contents written to a new file, which then takes the path. False when writing answers false or throws, or
 // when the file cannot be made or put in place.
 bool SaveWhole(const std::wstring& path, const std::function<bool(CKXStream&)>& write);

@@ -2,7 +2,6 @@
 
 #include "core/attributes.h"
 #include "docwriter/output_file.h"
-#include "docwriter/ovdf/packed_page.h"
 
 namespace {
 
@@ -34,7 +33,9 @@ CWrtKXP::CWrtKXP(const ImageEncoder& encoder)
 
 int CWrtKXP::Open(const std::wstring& path) {
     path_ = path;
-    return CanSaveTo(path) ? WRT_OK : WRT_FAILED;
+    if (!CanSaveTo(path)) return WRT_FAILED;
+    spill_ = std::make_unique<PageSpill>();
+    return WRT_OK;
 }
 
 int CWrtKXP::Close(bool keep) {
@@ -60,7 +61,7 @@ int CWrtKXP::PageClose() {
 void CWrtKXP::FinishPage() {
     if (!page_) return;
     FlushImageBands();
-    document_.GetDoc().AddChild(std::make_unique<PackedPage>(page_->node));
+    document_.GetDoc().AddChild(std::make_unique<PackedPage>(page_->node, spill_.get()));
     page_.reset();
 }
 

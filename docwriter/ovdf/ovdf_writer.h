@@ -6,6 +6,7 @@
 #include "docwriter/ovdf/font_store.h"
 #include "docwriter/ovdf/image_store.h"
 #include "docwriter/ovdf/mask_folder.h"
+#include "docwriter/ovdf/packed_page.h"
 #include "docwriter/writer.h"
 
 class CWrtKXP : public CWrtBase {
@@ -41,6 +42,7 @@ private:
 
     const ImageEncoder& encoder_;
     std::wstring path_;
+    std::unique_ptr<PageSpill> spill_;  // before the pages that are kept in it
     CKXPDocFile document_;
     FontStore fonts_;
     ImageStore images_;
