@@ -7,6 +7,7 @@
 namespace {
 
 constexpr int kViewResolution[] = {kScreenDpi, kScreenDpi};
+constexpr DWORD kPatienceMs = 250;
 
 // The engine reads a page when it is first needed, on the render thread or the print thread. The host's stream may
 // belong to the host's thread, and the host may go on to use it; so the engine gets a copy of its own.
@@ -27,6 +28,25 @@ ComPtr<IStream> CopyToMemory(IStream& source) {
 }
 
 }  // namespace
+
+ViewDocLink::PatientTurn::PatientTurn(ViewDocLink& link) : link_(link) {
+    const DWORD start = GetTickCount();
+    while (!link_.pageLock_.TryTake()) {
+        if (GetTickCount() - start < kPatienceMs) {
+            Sleep(1);
+            continue;
+        }
+        urgent_ = true;
+        ++link_.urgentTurns_;
+        link_.pageLock_.Take();
+        return;
+    }
+}
+
+ViewDocLink::PatientTurn::~PatientTurn() {
+    if (urgent_) --link_.urgentTurns_;
+    link_.pageLock_.Give();
+}
 
 int ViewDocLink::OpenEnginePath(const char* path, const char* password) {
     engine_ = ViewEngine(FindEngineForPath(path));

@@ -43,6 +43,18 @@ public:
         std::optional<ScopedLock> held_;
     };
 
+    // The turn of a long piece of work for a user, page by page: it lets a rendering that is under way finish if that
+    // takes no longer than a moment, and otherwise makes it give way.
+    class PatientTurn : Pinned {
+    public:
+        explicit PatientTurn(ViewDocLink& link);
+        ~PatientTurn();
+
+    private:
+        ViewDocLink& link_;
+        bool urgent_ = false;
+    };
+
     ~ViewDocLink() { Close(); }
 
     // Both answer the engine's result, or VR_BADHANDLE when no engine takes the document. The password may be null.

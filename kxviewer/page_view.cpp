@@ -1,5 +1,6 @@
 #include "kxviewer/page_view.h"
 
+#include "kxviewer/answering_run.h"
 #include "kxviewer/rules/selection.h"
 #include "kxviewer/scroll_bar.h"
 #include "platform/win/gdi.h"
@@ -120,19 +121,30 @@ void PageView::EndDrag() {
     if (std::exchange(press_, std::nullopt) && GetCapture() == window_) ReleaseCapture();
 }
 
-int PageView::Find(const TextSearch::Query& query) {
+int PageView::Find(const TextSearch::Query& query, SearchPace& pace) {
     if (!state_.document || query.text.empty()) return kNoPage;
     EndDrag();
     selection_.Clear();
     Invalidate();
 
-    ViewDocLink& link = state_.document->Link();
-    const ViewDocLink::UrgentTurn turn(link);
+    // A copy of the search, and the document held, whatever the messages of the window do to the view meanwhile. The
+    // search takes patient turns, so that pages that the user turns to meanwhile are shown.
+    const CViewerDoc::Attachment held(state_.document->Object());
+    const ViewDocLink& link = held.get()->Link();
+    TextSearch search = search_;
     std::vector<ViewObjInfo> records;
-    const auto hit = search_.Find(query, view_.pages.Count(), [&](int page) {
+    std::optional<TextSearch::Hit> hit;
+    const int pageCount = view_.pages.Count();
+    const auto textOf = [&](int page) {
+        pace.reached = page;
+        const ViewDocLink::PatientTurn turn(held.get()->Link());
         records = link.TextRecords(page);
         return TextOfRecords(records);
-    });
+    };
+    RunAnswering([&] { hit = search.Find(query, pageCount, textOf, [&] { return pace.stop.load(); }); }, pace.stop,
+                 pace.tick);
+    if (pace.stop) return kNoPage;
+    search_ = search;
     if (!hit) return kNoPage;
     ShowHit(*hit, records);
     return hit->page;

@@ -7,6 +7,13 @@
 #include "kxviewer/rules/search.h"
 #include "kxviewer/view_state.h"
 
+// How a search goes, as the window's thread sees it while the search runs on a thread of its own.
+struct SearchPace {
+    std::atomic<bool> stop = false;
+    std::atomic<int> reached = kNoPage;  // the page being read
+    std::function<void()> tick;          // about ten times a second
+};
+
 class PageView : Pinned {
 public:
     explicit PageView(ViewState& state) : state_(state) {}
@@ -40,8 +47,9 @@ public:
     void EndDrag();
 
     const PageSelection& Selection() const { return selection_; }
-    // Highlights the next hit, scrolls to it, and answers its page or kNoPage.
-    int Find(const TextSearch::Query& query);
+    // Highlights the next hit, scrolls to it, and answers its page or kNoPage. The window's messages are answered
+    // meanwhile. A search that is stopped finds nothing and moves nothing.
+    int Find(const TextSearch::Query& query, SearchPace& pace);
 
 private:
     struct Press {

@@ -2,8 +2,11 @@
 
 #include <windowsx.h>
 
+#include <cstdio>
+
 #include "kxviewer/res/resource.h"
 #include "kxviewer/scroll_bar.h"
+#include "platform/win/library.h"
 #include "platform/win/text.h"
 
 namespace {
@@ -15,6 +18,15 @@ HCURSOR CursorOf(KXVIEW_TOOL tool) {
     if (tool == TOOL_DRAG) return LoadCursorW(ThisModule(), MAKEINTRESOURCEW(IDC_DRAG));
     if (tool == TOOL_TEXT) return LoadCursorW(nullptr, IDC_IBEAM);
     return tool == TOOL_NONE || tool == TOOL_IMAGE ? LoadCursorW(nullptr, IDC_ARROW) : nullptr;
+}
+
+// After that the status bar shows how far a search has come.
+constexpr DWORD kMomentMs = 300;
+
+std::wstring SearchProgress(int page, int pageCount) {
+    wchar_t text[256];
+    std::swprintf(text, std::size(text), LoadText(IDS_SEARCHING).c_str(), page + 1, pageCount);
+    return text;
 }
 
 // Hosts count pages from 1.
@@ -47,6 +59,7 @@ HRESULT CViewerCtrl::DetachDoc() {
 }
 
 void CViewerCtrl::ChangeDocument(CViewerDoc* document) {
+    StopSearch();
     document ? state_.StartRender(*document) : state_.StopRender();
     announcedPage_ = 0;
     view_.Restart();
@@ -194,11 +207,31 @@ HRESULT CViewerCtrl::get_SelectedText(BSTR* text) {
                      [&] { return selection.Page() == kNoPage ? nullptr : MakeBstr(selection.Text()).release(); });
 }
 
+// The window goes on answering while the search runs, so a host may ask for another meanwhile; it is refused.
 HRESULT CViewerCtrl::FindString(BSTR text, KXVIEW_FINDDIR direction, VARIANT_BOOL byCase, LONG* page) {
     return ComAnswer(page, [&] {
-        const int found = view_.Find({UpToNul(text, SysStringLen(text)), direction == FIND_DOWN, byCase != 0});
+        if (search_) throw ComError(E_PENDING);
+        const auto alive = KeepAlive();
+        const DWORD start = GetTickCount();
+        bool shown = false;
+        SearchPace pace;
+        pace.tick = [&] {
+            if (GetTickCount() - start < kMomentMs || pace.reached == kNoPage) return;
+            shown = true;
+            ShowStatusText(SearchProgress(pace.reached, PageCount()));
+        };
+        search_ = &pace;
+        const ScopeExit over([&] {
+            search_ = nullptr;
+            if (shown) ShowStatusText(L"");
+        });
+        const int found = view_.Find({UpToNul(text, SysStringLen(text)), direction == FIND_DOWN, byCase != 0}, pace);
         return found == kNoPage ? -1 : found + 1;
     });
+}
+
+void CViewerCtrl::StopSearch() const {
+    if (search_) search_->stop = true;
 }
 
 HRESULT CViewerCtrl::Print(VARIANT_BOOL* ret) {
@@ -235,8 +268,12 @@ LRESULT CViewerCtrl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             ChangeRatio([&] { view_.SetWindow(Window(), ClientSize()); });
             return 0;
         case WM_DESTROY:
+            StopSearch();
             view_.ForgetWindow();
             return 0;
+        case WM_CANCELMODE:
+            StopSearch();
+            break;
         case WM_HSCROLL:
             view_.Move(&CKXTheme::OnHScroll, LOWORD(wParam), HIWORD(wParam));
             return 0;

@@ -64,6 +64,7 @@ private:
     void AnnouncePage(int page);
     HRESULT Scroll(int code);
     VARIANT_BOOL RunDialog(const std::function<void(const ViewDocLink&)>& dialog);
+    void StopSearch() const;
 
     ViewState state_;
     PageView view_{state_};
@@ -71,5 +72,6 @@ private:
     PaneLink<CViewerBM> bookMarkWnd_{state_};
     int announcedPage_ = 0;
     KXVIEW_TOOL tool_ = TOOL_DRAG;
+    SearchPace* search_ = nullptr;  // while one runs
     HCURSOR cursor_;
 };

@@ -65,6 +65,7 @@ constexpr ScrollKey kScrollKeys[] = {
 
 CChildFrame::CChildFrame(FrameSite& frame, DocumentArea& area) : DocumentWindow(area), frame_(frame), viewer_(hwnd()) {
     viewer_.SetBackColor(kAroundThePages);
+    viewer_.OnStatusText([&frame](const std::wstring& text) { frame.ShowStatusText(text); });
     viewer_.MoveTo(ClientRect(hwnd()));
     AddCommands();
     AddViewerCommands();

@@ -37,17 +37,32 @@ void CDlgFind::Show() {
     Focus(IDC_FIND_TEXT);
 }
 
+// The owner answers its windows while it searches, this one among them: OK then asks for the next hit once the search
+// in hand has found one, and Cancel stops the search.
 void CDlgFind::OnCommand(UINT id, UINT) {
-    if (id == IDCANCEL) {
+    if (id == IDCANCEL && searching_) {
+        askedAgain_ = 0;
+        SendMessageW(owner_, WM_CANCELMODE, 0, 0);
+    } else if (id == IDCANCEL) {
         SetActiveWindow(owner_);
         ShowWindow(hwnd(), SW_HIDE);
     } else if (id == IDOK) {
+        searching_ ? void(++askedAgain_) : Find();
+    }
+}
+
+void CDlgFind::Find() {
+    searching_ = true;
+    for (bool again = true; again;) {
         query_ = {WindowText(Item(IDC_FIND_TEXT)), Send(IDC_LOOK_UP, BM_GETCHECK) == BST_CHECKED,
                   Send(IDC_MATCH_CASE, BM_GETCHECK) == BST_CHECKED};
-        if (SendMessageW(owner_, KXFINDSTRING, 0, 0) < 0) {
-            ShowMessage(hwnd(), LoadText(IDS_NOT_FOUND), MB_OK | MB_ICONINFORMATION);
-        }
+        const LRESULT found = SendMessageW(owner_, KXFINDSTRING, 0, 0);
+        if (!IsWindow(hwnd())) return;
+        again = found > 0 && askedAgain_ > 0;
+        askedAgain_ = again ? askedAgain_ - 1 : 0;
+        if (found < 0) ShowMessage(hwnd(), LoadText(IDS_NOT_FOUND), MB_OK | MB_ICONINFORMATION);
     }
+    searching_ = false;
 }
 
 CDlgPassword::CDlgPassword() : Dialog(IDD_PASSWORD) {}

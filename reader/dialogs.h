@@ -15,7 +15,7 @@ public:
         bool matchCase = false;
     };
 
-    // It sends KXFINDSTRING to its owner.
+    // It sends KXFINDSTRING to its owner, and WM_CANCELMODE to stop the search that runs.
     explicit CDlgFind(HWND owner);
 
     void Show();
@@ -24,10 +24,13 @@ public:
 
 private:
     void OnCommand(UINT id, UINT code) override;
+    void Find();
 
     HWND owner_;
     Query query_;
     bool placed_ = false;
+    bool searching_ = false;
+    int askedAgain_ = 0;  // while it searches
 };
 
 class CDlgPassword : public Dialog {

@@ -147,6 +147,10 @@ void CMainFrame::LinkPanes(CChildFrame* child) {
 }
 
 bool CMainFrame::PreTranslate(MSG& message) {
+    if (searchingIn_ && message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE) {
+        StopSearch();
+        return true;
+    }
     if (IsWithin(findDialog_.hwnd(), message.hwnd)) return IsDialogMessageW(findDialog_.hwnd(), &message);
     return FrameWindow::PreTranslate(message);
 }
@@ -176,6 +180,9 @@ LRESULT CMainFrame::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_DROPFILES:
             OnDropFiles(reinterpret_cast<HDROP>(wParam));
             return 0;
+        case WM_CANCELMODE:
+            StopSearch();
+            break;
     }
     constexpr UINT kFirstRegisteredMessage = 0xC000;
     if (message >= kFirstRegisteredMessage && ActiveChild()) {
@@ -198,11 +205,34 @@ LRESULT CMainFrame::OnNotification(const CViewerCtrl& viewer, UINT message, WPAR
     } else if (message == WM_MINI_SHOW) {
         OnActiveDocumentChanged();
     } else if (message == KXFINDSTRING) {
-        const CDlgFind::Query& query = findDialog_.Asked();
-        const long direction = query.lookUp ? FIND_UP : FIND_DOWN;
-        return viewer.Call(DISPID_VIEWER_FIND_STRING, {query.text, direction, query.matchCase}).AsLong();
+        return Find(viewer);
     }
     return 0;
+}
+
+// The viewer answers the windows while it searches, and shows how far it has come in the status bar. A search that
+// the user stops answers 0, so that the dialog says nothing.
+long CMainFrame::Find(const CViewerCtrl& viewer) {
+    if (searchingIn_) return 0;
+    const CDlgFind::Query& query = findDialog_.Asked();
+    const long direction = query.lookUp ? FIND_UP : FIND_DOWN;
+    searchingIn_ = viewer.hwnd();
+    searchStopped_ = false;
+    const ScopeExit over([this] { searchingIn_ = nullptr; });
+    try {
+        const long found = viewer.Call(DISPID_VIEWER_FIND_STRING, {query.text, direction, query.matchCase}).AsLong();
+        return searchStopped_ ? 0 : found;
+    } catch (const ComError& error) {
+        ShowMessage(findDialog_.hwnd(), LoadText(IDS_SEARCH_FAILED) + L"\n\n" + ErrorText(error.Result()),
+                    MB_OK | MB_ICONWARNING);
+        return 0;
+    }
+}
+
+void CMainFrame::StopSearch() {
+    if (!searchingIn_) return;
+    searchStopped_ = true;
+    SendMessageW(searchingIn_, WM_CANCELMODE, 0, 0);
 }
 
 void CMainFrame::OnDropFiles(HDROP drop) {

@@ -34,6 +34,8 @@ private:
     void OnActiveDocumentChanged() override;
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     LRESULT OnNotification(const CViewerCtrl& viewer, UINT message, WPARAM wParam, LPARAM lParam);
+    long Find(const CViewerCtrl& viewer);
+    void StopSearch();
     void OnDropFiles(HDROP drop);
     void ComeToFront();
 
@@ -42,4 +44,6 @@ private:
     CWorkSpaceBar2 bookmarkPane_;
     CDlgFind findDialog_;
     CChildFrame* linked_ = nullptr;
+    HWND searchingIn_ = nullptr;  // the viewer, while it searches
+    bool searchStopped_ = false;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #define IDS_PROJNAME 100
+#define IDS_SEARCHING 110
 
 #define IDR_APPID 101
 #define IDR_VIEWERCTRL 103

@@ -23,10 +23,11 @@ std::wstring TextOfRecords(std::span<const ViewObjInfo> records) {
     return text;
 }
 
-std::optional<TextSearch::Hit> TextSearch::Find(const Query& query, int pageCount, const PageText& textOf) {
+std::optional<TextSearch::Hit> TextSearch::Find(const Query& query, int pageCount, const PageText& textOf,
+                                                const ShouldStop& shouldStop) {
     constexpr size_t kNowhere = std::wstring::npos;
     const std::wstring wanted = Folded(std::wstring(query.text), query.matchCase);
-    const bool repeated = Folded(std::exchange(lastFindText_, query.text), query.matchCase) == wanted;
+    const bool repeated = Folded(lastFindText_, query.matchCase) == wanted;
 
     const auto findOn = [&](int page) {
         const std::wstring text = Folded(textOf(page), query.matchCase);
@@ -36,7 +37,12 @@ std::optional<TextSearch::Hit> TextSearch::Find(const Query& query, int pageCoun
         return lastHit_.index == 0 ? kNowhere : text.rfind(wanted, lastHit_.index - 1);
     };
     for (int page = lastHit_.page; page >= 0 && page < pageCount; page += query.forward ? 1 : -1) {
-        if (const size_t index = findOn(page); index != kNowhere) return lastHit_ = {page, index, wanted.size()};
+        if (shouldStop && shouldStop()) return std::nullopt;
+        if (const size_t index = findOn(page); index != kNowhere) {
+            lastFindText_ = query.text;
+            return lastHit_ = {page, index, wanted.size()};
+        }
     }
+    lastFindText_ = query.text;
     return std::nullopt;
 }

@@ -26,9 +26,13 @@ public:
     };
 
     using PageText = std::function<std::wstring(int page)>;
+    // Asked before each page.
+    using ShouldStop = std::function<bool()>;
 
-    // It does not wrap around. When it finds nothing, the last hit stays the starting point.
-    std::optional<Hit> Find(const Query& query, int pageCount, const PageText& textOf);
+    // It does not wrap around. When it finds nothing, the last hit stays the starting point. A search that is stopped
+    // finds nothing and changes nothing.
+    std::optional<Hit> Find(const Query& query, int pageCount, const PageText& textOf,
+                            const ShouldStop& shouldStop = nullptr);
 
 private:
     Hit lastHit_;

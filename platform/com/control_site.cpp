@@ -19,7 +19,7 @@ SIZEL ExtentOf(const RECT& rect) {
 // A frame that has no room for a control's own tools or menus.
 class Frame : public ComObject<IOleInPlaceFrame> {
 public:
-    explicit Frame(HWND window) : window_(window) {}
+    Frame(HWND window, ControlSite::StatusText statusText) : window_(window), statusText_(std::move(statusText)) {}
 
     STDMETHODIMP GetWindow(HWND* window) override {
         return ComAnswer(window, [&] { return window_; });
@@ -32,12 +32,17 @@ public:
     STDMETHODIMP InsertMenus(HMENU, OLEMENUGROUPWIDTHS*) override { return E_NOTIMPL; }
     STDMETHODIMP SetMenu(HMENU, HOLEMENU, HWND) override { return S_OK; }
     STDMETHODIMP RemoveMenus(HMENU) override { return E_NOTIMPL; }
-    STDMETHODIMP SetStatusText(LPCOLESTR) override { return S_OK; }
+    STDMETHODIMP SetStatusText(LPCOLESTR text) override {
+        return ComGuarded([&] {
+            if (statusText_) statusText_(text ? text : L"");
+        });
+    }
     STDMETHODIMP EnableModeless(BOOL) override { return S_OK; }
     STDMETHODIMP TranslateAccelerator(MSG*, WORD) override { return S_FALSE; }
 
 private:
     HWND window_;
+    ControlSite::StatusText statusText_;
 };
 
 }  // namespace
@@ -48,6 +53,7 @@ public:
     Site(HWND parent, const RECT& rect) : parent_(parent), rect_(rect) {}
 
     void SetRect(const RECT& rect) { rect_ = rect; }
+    void SetStatusText(ControlSite::StatusText show) { statusText_ = std::move(show); }
 
     STDMETHODIMP Invoke(DISPID member, REFIID, LCID, WORD, DISPPARAMS*, VARIANT* result, EXCEPINFO*, UINT*) override {
         const bool isOff = member == DISPID_AMBIENT_SHOWGRABHANDLES || member == DISPID_AMBIENT_SHOWHATCHING ||
@@ -80,7 +86,7 @@ public:
         *document = nullptr;
         *position = *clip = rect_;
         *info = {.cb = info->cb, .hwndFrame = GetAncestor(parent_, GA_ROOT)};
-        return ComAnswer(frame, [&] { return MakeComObject<Frame>(info->hwndFrame).Detach(); });
+        return ComAnswer(frame, [&] { return MakeComObject<Frame>(info->hwndFrame, statusText_).Detach(); });
     }
     STDMETHODIMP Scroll(SIZE) override { return E_NOTIMPL; }
     STDMETHODIMP OnUIDeactivate(BOOL) override { return S_OK; }
@@ -92,6 +98,7 @@ public:
 private:
     HWND parent_;
     RECT rect_;
+    ControlSite::StatusText statusText_;
 };
 
 ControlSite::ControlSite(REFCLSID classId, HWND parent, UINT childId, const RECT& rect)
@@ -116,6 +123,10 @@ void ControlSite::MoveTo(const RECT& rect) {
     SIZEL extent = ExtentOf(rect);
     object_->SetExtent(DVASPECT_CONTENT, &extent);
     inPlace->SetObjectRects(&rect, &rect);
+}
+
+void ControlSite::OnStatusText(StatusText show) {
+    site_->SetStatusText(std::move(show));
 }
 
 void ControlSite::Close() {

@@ -3,11 +3,17 @@
 
 #include <ocidl.h>
 
+#include <functional>
+#include <string>
+
 #include "platform/com/com_ptr.h"
 #include "platform/win/scope.h"
 
 class ControlSite : Pinned {
 public:
+    // Gets what the control puts into the status bar; an empty text gives the bar back.
+    using StatusText = std::function<void(const std::wstring& text)>;
+
     // Throws ComError, with REGDB_E_CLASSNOTREG for a class that is not registered.
     ControlSite(REFCLSID classId, HWND parent, UINT childId, const RECT& rect);
     ~ControlSite();
@@ -17,6 +23,7 @@ public:
     HWND hwnd() const { return window_; }
 
     void MoveTo(const RECT& rect);
+    void OnStatusText(StatusText show);
     // Lets go of the control. That has to happen while the parent window still exists.
     void Close();
 

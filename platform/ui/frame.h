@@ -51,6 +51,7 @@ protected:
 private:
     CommandState StateOf(UINT command) override;
     void ShowPrompt(UINT command) override;
+    void ShowStatusText(const std::wstring& text) override { statusBar_.ShowPrompt(text); }
     Menu Expand(UINT command) override;
     void Arrange() override;
     void FocusDocument() override;
@@ -63,6 +64,7 @@ private:
     Menu BarList();
 
     void OnIdle();
+    static LRESULT CALLBACK FilterMessage(int code, WPARAM wParam, LPARAM lParam);
     bool TranslateWheel(const MSG& message) const;
     bool TranslateKey(const MSG& message);
     void FocusNeighbour(bool forwards);

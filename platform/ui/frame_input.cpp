@@ -12,9 +12,27 @@ bool IsEditingKey(const MSG& message) {
            (SendMessageW(message.hwnd, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL);
 }
 
+// The frame whose loop runs; a program has one window thread.
+FrameWindow* g_looping = nullptr;
+
 }  // namespace
 
+// Windows that run a message loop of their own, and pass its messages through CallMsgFilter with a code of the
+// application's range, thus get the keys that the frame's loop would give them.
+LRESULT CALLBACK FrameWindow::FilterMessage(int code, WPARAM wParam, LPARAM lParam) {
+    auto& message = *reinterpret_cast<MSG*>(lParam);
+    if (code >= MSGF_USER && g_looping && g_looping->hwnd() &&
+        Guarded(false, [&] { return g_looping->PreTranslate(message); })) {
+        return TRUE;
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
 int FrameWindow::RunMessageLoop() {
+    g_looping = this;
+    const Unique<HHOOK, UnhookWindowsHookEx> filter(
+        SetWindowsHookExW(WH_MSGFILTER, FilterMessage, nullptr, GetCurrentThreadId()));
+    const ScopeExit over([] { g_looping = nullptr; });
     MSG message;
     while (true) {
         if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {

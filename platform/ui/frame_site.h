@@ -14,6 +14,8 @@ public:
     virtual CommandState StateOf(UINT command) = 0;
     // In the status bar; 0 for no command.
     virtual void ShowPrompt(UINT command) = 0;
+    // A text of a window's own in the status bar; an empty one gives the bar back to the prompts.
+    virtual void ShowStatusText(const std::wstring& text) = 0;
     // The entries that a command stands for in a menu; none for an ordinary one.
     virtual Menu Expand(UINT command) = 0;
 

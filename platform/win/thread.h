@@ -12,6 +12,11 @@ public:
     Lock() { InitializeCriticalSection(&section_); }
     ~Lock() { DeleteCriticalSection(&section_); }
 
+    // For a holder that cannot be a ScopedLock; each Take or successful TryTake is undone by a Give.
+    void Take() { EnterCriticalSection(&section_); }
+    bool TryTake() { return TryEnterCriticalSection(&section_); }
+    void Give() { LeaveCriticalSection(&section_); }
+
 private:
     friend class ScopedLock;
     CRITICAL_SECTION section_;

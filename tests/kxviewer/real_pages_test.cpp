@@ -178,3 +178,29 @@ TEST_CASE("anything may happen while pages render") {
     play(500);
     CHECK(LiveGdiObjects() == before);
 }
+
+TEST_CASE("a search that is stopped finds nothing and moves nothing") {
+    constexpr int kLongPages = 300;
+    PrintJob job(L"haystack.ovdf");
+    for (int page = 0; page < kLongPages; ++page) {
+        job.NewPage();
+        const bool needle = page == 1 || page == kLongPages - 1;
+        job.Text(300, 400, needle ? L"hay needle hay" : L"hay hay hay", {.size = 100});
+    }
+    job.Finish();
+    HostedViewer viewer(kClient);
+    viewer.Attach(OpenDocument(L"haystack.ovdf"));
+    REQUIRE(viewer.Find(L"needle") == 2);
+    const int top = viewer.ScrollTop();
+
+    // Each waits in the queue, and is the first message that the search answers.
+    for (const UINT stop : {UINT{WM_KEYDOWN}, UINT{WM_CANCELMODE}}) {
+        CAPTURE(stop);
+        PostMessageW(viewer.Window(), stop, VK_ESCAPE, 0);
+        CHECK(viewer.Find(L"needle") == -1);
+        CHECK(viewer.Page() == 2);
+        CHECK(viewer.ScrollTop() == top);
+    }
+    CHECK(viewer.Find(L"needle") == kLongPages);
+    CHECK(viewer.Find(L"needle", FIND_UP) == 2);
+}

@@ -157,6 +157,12 @@ void InPlaceObject::ReportFocus(bool gained) {
     if (const auto site = Query<IOleControlSite>(site_.get())) site->OnFocus(gained);
 }
 
+void InPlaceObject::ShowStatusText(const std::wstring& text) const {
+    if (!activeSite_) return;
+    const WindowContext context(*activeSite_);
+    if (SUCCEEDED(context.result) && context.frame) context.frame->SetStatusText(text.c_str());
+}
+
 LRESULT InPlaceObject::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_SETFOCUS) ReportFocus(true);
     if (message == WM_KILLFOCUS && !IsChild(window_, reinterpret_cast<HWND>(wParam))) ReportFocus(false);

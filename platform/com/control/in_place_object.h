@@ -32,6 +32,8 @@ protected:
     virtual LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     // Tells the container that the window, or a child of it, has gained or lost the focus.
     void ReportFocus(bool gained);
+    // In the container's status bar, if it has one. An empty text gives the bar back to the container.
+    void ShowStatusText(const std::wstring& text) const;
 
     // Both throw ComError.
     void InPlaceActivate();
