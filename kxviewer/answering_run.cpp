@@ -35,9 +35,11 @@ void RunAnswering(const std::function<void()>& work, std::atomic<bool>& stop, co
                 if (message.message == WM_QUIT) {
                     quit = static_cast<int>(message.wParam);
                     stop = true;
+                } else if (CallMsgFilterW(&message, kAnsweringLoopFilter)) {
+                    // The host has seen to it, as its own loop would.
                 } else if (IsEscape(message)) {
                     stop = true;
-                } else if (!CallMsgFilterW(&message, kAnsweringLoopFilter)) {
+                } else {
                     TranslateMessage(&message);
                     DispatchMessageW(&message);
                 }

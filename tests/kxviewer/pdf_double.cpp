@@ -32,6 +32,7 @@ struct Document {
     std::vector<Page> pages;
     std::vector<Bookmark> bookmarks;
     bool circle = false;
+    DWORD slowMs = 0;
     int quality = 0;
     std::atomic<int> callers = 0;
 };
@@ -57,6 +58,7 @@ void ReadLine(Document& document, const std::string& text) {
     line >> word;
     if (word == "password") line >> document.password;
     if (word == "circle") document.circle = true;
+    if (word == "slow") line >> document.slowMs;
     if (word == "page") {
         Page& page = document.pages.emplace_back();
         std::getline(line >> page.width >> page.height >> std::ws, page.text);
@@ -202,7 +204,9 @@ int WINAPI ViewPageRender(ViewHandle handle, int page, int zoom, const ViewRende
 }
 
 int WINAPI ViewPageGetObjInfos(ViewHandle handle, int page, int, ViewObjInfo* buffer, int capacity) {
-    const std::vector<ViewObjInfo> records = RecordsOf(PageWork(handle).document.pages.at(page));
+    const PageWork work(handle);
+    if (!buffer) Sleep(work.document.slowMs);
+    const std::vector<ViewObjInfo> records = RecordsOf(work.document.pages.at(page));
     if (buffer) std::copy_n(records.begin(), std::min<int>(capacity, records.size()), buffer);
     return records.size();
 }

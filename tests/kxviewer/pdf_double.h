@@ -5,6 +5,7 @@
 //     page WIDTH HEIGHT first line|second line
 //     bookmark DEPTH PAGE TOP label
 //     circle                                      the last top-level bookmark is followed by the first again
+//     slow MILLISECONDS                           counting the text of a page takes that long, as in a busy engine
 #pragma once
 
 #include <atomic>

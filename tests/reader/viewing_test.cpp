@@ -224,6 +224,41 @@ TEST_CASE("a page that cannot be read is shown crossed out, in the page and in i
     reader.Exit();
 }
 
+TEST_CASE("a long search shows how far it has come, lets the pages be turned meanwhile, and stops on Escape") {
+    // Four seconds for a whole search.
+    WritePdf(L"slow.pdf", 400, "slow 10\n");
+    const DrivenReader reader(L"slow.pdf");
+    const auto status = [&] { return TextOf(reader.Part(ID_STATUS_BAR)); };
+    const auto searching = [&] { return status().starts_with(L"Searching page "); };
+    EVENTUALLY(reader.PageBox() == L"1/400"s);
+    PressKeys({VK_CONTROL, 'F'});
+    const HWND find = reader.NextDialog();
+    EVENTUALLY(reader.Focus() == GetDlgItem(find, IDC_FIND_TEXT));
+
+    Type("page 400\r");
+    EVENTUALLY(searching());
+    Canvas(GetDesktopWindow()).SaveBmp(L"searching.bmp");
+    reader.Command(ID_PAGE_NEXT);
+    EVENTUALLY(reader.PageBox() == L"2/400"s);
+    CHECK(searching());
+    EVENTUALLY(reader.PageBox() == L"400/400"s);
+    EVENTUALLY(status() == L"Ready"s);
+
+    // From the hit upwards, the first page that names a page 1 is page 199.
+    CheckDlgButton(find, IDC_LOOK_UP, BST_CHECKED);
+    SetDlgItemTextW(find, IDC_FIND_TEXT, L"page 1");
+    reader.Command(ID_PAGE_FIRST);
+    EVENTUALLY(reader.PageBox() == L"1/400"s);
+    Press(find, IDOK);
+    EVENTUALLY(searching());
+    PressKeys({VK_ESCAPE});
+    EVENTUALLY(status() == L"Ready"s);
+    CHECK(reader.PageBox() == L"1/400"s);
+    CHECK(IsWindowVisible(find));
+    CHECK_FALSE(FindWindowW(L"#32770", L"Orvela Reader"));
+    reader.Exit();
+}
+
 TEST_CASE("the page in view is printed") {
     constexpr COLORREF kColours[] = {RGB(255, 0, 0), RGB(0, 0, 255)};
     PrintJob job(L"colours.ovdf");
