@@ -17,8 +17,7 @@ constexpr int kPages = 100;
 using Pages = std::vector<std::vector<TestRun>>;
 
 // The runs are laid out beforehand, so that only the writer is timed.
-void Print(const Pages& pages, int copies) {
-    PrintJob job(kPath);
+void PrintPages(PrintJob& job, const Pages& pages, int copies) {
     while (copies-- > 0) {
         for (const auto& runs : pages) {
             job.NewPage();
@@ -27,6 +26,11 @@ void Print(const Pages& pages, int copies) {
             }
         }
     }
+}
+
+void Print(const Pages& pages, int copies) {
+    PrintJob job(kPath);
+    PrintPages(job, pages, copies);
     job.Finish();
 }
 
@@ -61,6 +65,16 @@ PROCESS_MEMORY_COUNTERS Memory() {
     return counters;
 }
 
+// What a job holds until it is closed, in MB for every 1,000 pages.
+double HeldMemory(const wchar_t* path, const Pages& pages, int copies) {
+    const double before = Memory().PagefileUsage;
+    PrintJob job(path);
+    PrintPages(job, pages, copies);
+    const double held = Memory().PagefileUsage - before;
+    job.Finish();
+    return held / (1 << 20) / (copies * pages.size() / 1000.0);
+}
+
 }  // namespace
 
 void RunBenchmarks() {
@@ -87,6 +101,11 @@ void RunBenchmarks() {
     };
     const auto best = BestSeconds({[&] { Print(pages, 10); }, tenJobs}, 3);
     Report("OVDF writer: 1,000 text pages / 100 pages", best[0] / (best[1] / 10), 12);
+
+    const double pdf = HeldMemory(L"text.pdf", pages, 10);
+    const double ovdf = HeldMemory(kPath, pages, 40);
+    std::printf("Writers: held until Doc_Close, per 1,000 text pages: PDF %.1f MB, OVDF %.2f MB\n", pdf, ovdf);
+    Report("OVDF writer: memory held until Doc_Close for 1,000 text pages", ovdf, 1, "MB");
 
     // Once each, for they take long: what grows with the document shows only in long jobs.
     const double shortJob = Seconds([&] { Print(pages, 40); });
