@@ -216,7 +216,7 @@ HRESULT CViewerCtrl::FindString(BSTR text, KXVIEW_FINDDIR direction, VARIANT_BOO
         bool shown = false;
         SearchPace pace;
         pace.tick = [&] {
-            if (GetTickCount() - start < kMomentMs || pace.reached == kNoPage) return;
+            if (GetTickCount() - start < kMomentMs || pace.reached == kNoPage || pace.stop) return;
             shown = true;
             ShowStatusText(SearchProgress(pace.reached, PageCount()));
         };

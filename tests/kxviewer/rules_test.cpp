@@ -146,6 +146,22 @@ TEST_CASE("a search goes on from its last hit") {
     }
 }
 
+TEST_CASE("a search that is stopped changes nothing, the text of the last search included") {
+    const std::vector<std::wstring> pages{L"ab", L"", L"ab"};
+    int read = 0;
+    const auto textOf = [&](int page) {
+        ++read;
+        return pages.at(page);
+    };
+    TextSearch search;
+    REQUIRE(search.Find({L"ab", true, true}, pages.size(), textOf)->page == 0);
+    read = 0;
+    CHECK_FALSE(search.Find({L"x", true, true}, pages.size(), textOf, [&] { return read == 1; }));
+    CHECK(read == 1);
+    // Still the same text as before, so the search goes on after the hit.
+    CHECK(search.Find({L"ab", true, true}, pages.size(), textOf)->page == 2);
+}
+
 TEST_CASE("the grid of thumbnails fits its columns, shows the selected page and scrolls by rows") {
     MiniState state{.pageCount = 20, .cols = 1, .thumbWidth = 80, .thumbHeight = 76};  // cells of 100 by 100
     MiniGrid(state, {50, 50}).FitColumns();
