@@ -53,4 +53,7 @@ int WINAPI RipDrawImage(RipContext* context, const KXPBitmap* image, const KXPBl
                         const KXPMaskPos* maskPos, const KXPPath* clip, const KXPMix* mix);
 // Objects outside the window (page units) are passed over. Null or all zero means no window.
 int WINAPI RipSetClipWindow(RipContext* context, const RECT* window);
+// Optional. While it is set, an object that takes long asks the callback now and then whether the page is still
+// wanted, and is left unfinished when the answer is non-zero. Null stops the asking.
+int WINAPI RipSetAbortProc(RipContext* context, ViewAbortProc abort, void* user);
 }

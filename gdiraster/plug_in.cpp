@@ -11,7 +11,9 @@ public:
     void ForgetFonts() override { text_ = {}; }
 
     void DrawRun(const TextRun& run) override { text_.Draw(dc_, run); }
-    void DrawPath(const PathObject& object) override { GdiDrawPath(dc_, object); }
+    void DrawPath(const PathObject& object) override {
+        GdiDrawPathWithCheckpoints(dc_, object, [this] { stop.Check(); });
+    }
     void DrawImage(const ImageObject& object) override { GdiDrawImage(dc_, object); }
 
 private:

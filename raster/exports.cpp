@@ -136,6 +136,10 @@ int WINAPI RipSetClipWindow(RipContext* context, const RECT* window) {
     return WithContext(context, [&] { context->window = ClipWindow(window ? *window : RECT{}); });
 }
 
+int WINAPI RipSetAbortProc(RipContext* context, ViewAbortProc abort, void* user) {
+    return WithContext(context, [&] { context->rasterizer->stop.Set(abort, user); });
+}
+
 int WINAPI RipDrawText(RipContext* context, const KXPText* text, int fontId, const KXPPath* clip, const KXPMix* mix) {
     if (!g_contexts.Has(context)) return RIP_BADCONTEXT;
     if (!text) return RIP_NOTDRAWN;
@@ -145,7 +149,10 @@ int WINAPI RipDrawText(RipContext* context, const KXPText* text, int fontId, con
         auto run = TextRun::Resolve(object, context->fonts);
         if (!run) return RIP_NOTDRAWN;
         context->window.DropCulledChars(*run);
-        if (context->hdc && !run->chars.empty()) context->rasterizer->DrawRun(*run);
+        if (run->chars.empty()) return RIP_OK;
+        // There is no surface before the first enable, nor after one that was refused.
+        if (!context->hdc) return RIP_NOTDRAWN;
+        context->rasterizer->DrawRun(*run);
         return RIP_OK;
     });
 }

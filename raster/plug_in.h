@@ -16,6 +16,27 @@ struct Surface {
     uint32_t pageHeight;
 };
 
+// The thrown answer of a long drawing to a caller who no longer wants the page.
+struct RenderStopped {};
+
+// Whether the caller still wants the page. Work that takes long asks now and then.
+class StopQuery {
+public:
+    void Set(ViewAbortProc abort, void* user) {
+        abort_ = abort;
+        user_ = user;
+    }
+
+    // Throws RenderStopped when the caller has asked to stop.
+    void Check() const {
+        if (abort_ && abort_(user_)) throw RenderStopped();
+    }
+
+private:
+    ViewAbortProc abort_ = nullptr;
+    void* user_ = nullptr;
+};
+
 // The drawing of one context. It is given only what is in view and IsDrawable, and only while it has a device
 // context. The masks that apply have one bit per pixel. It may throw; the object is then not drawn.
 class Rasterizer {
@@ -32,6 +53,9 @@ public:
     virtual void DrawRun(const TextRun& run) = 0;
     virtual void DrawPath(const PathObject& object) = 0;
     virtual void DrawImage(const ImageObject& object) = 0;
+
+    // What the caller set with RipSetAbortProc.
+    StopQuery stop;
 };
 
 // Every plug-in asks for the same bitmaps, so that decoded images survive a change of quality.

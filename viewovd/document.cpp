@@ -22,18 +22,28 @@ public:
     ScreenVisitor(const std::optional<RipBinding>& binding, const KXPPageInfo& page, int zoom,
                   const ViewRenderParams& params)
         : binding_(binding), params_(params) {
-        if (binding_) binding_->EnableSurface(page, params.mode, params.hdc, zoom);
+        if (!binding_) return;
+        binding_->EnableSurface(page, params.mode, params.hdc, zoom);
+        if (params.abort) binding_->SetAbortProc(AskCaller, this);
     }
 
     ~ScreenVisitor() {
-        if (binding_) binding_->DisableSurface();
+        if (!binding_) return;
+        binding_->SetAbortProc(nullptr, nullptr);
+        binding_->DisableSurface();
     }
 
 private:
     void Visit(const TextObject& object) override { Draw(object); }
     void Visit(const PathObject& object) override { Draw(object); }
     void Visit(const ImageObject& object) override { Draw(object); }
-    bool ShouldStop() override { return params_.abort && params_.abort(params_.user); }
+    // Once the caller has said stop, whether to the plug-in or here, the page is given up.
+    bool ShouldStop() override {
+        stopped_ = stopped_ || (params_.abort && params_.abort(params_.user));
+        return stopped_;
+    }
+
+    static int WINAPI AskCaller(void* visitor) { return static_cast<ScreenVisitor*>(visitor)->ShouldStop(); }
 
     void Draw(const auto& object) const {
         if (binding_) binding_->Draw(object);
@@ -41,6 +51,7 @@ private:
 
     const std::optional<RipBinding>& binding_;
     const ViewRenderParams& params_;
+    bool stopped_ = false;
 };
 
 }  // namespace

@@ -27,6 +27,10 @@ void RipBinding::SetClipWindow(const RECT* window) const {
     if (context_) plugIn_->RipSetClipWindow(context_, window);
 }
 
+void RipBinding::SetAbortProc(ViewAbortProc abort, void* user) const {
+    if (context_ && plugIn_->RipSetAbortProc) plugIn_->RipSetAbortProc(context_, abort, user);
+}
+
 void RipBinding::EnableSurface(const KXPPageInfo& page, int mode, HDC hdc, int zoom) const {
     if (context_) plugIn_->RipSurfaceEnable(context_, &page, mode, hdc, zoom);
 }

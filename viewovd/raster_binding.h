@@ -14,6 +14,8 @@ public:
     // Nothing without a plug-in.
     std::optional<BitmapDemand> Demand() const { return demand_; }
     void SetClipWindow(const RECT* window) const;
+    // Lets the plug-in ask in the middle of an object whether to go on, where it can.
+    void SetAbortProc(ViewAbortProc abort, void* user) const;
 
     void EnableSurface(const KXPPageInfo& page, int mode, HDC hdc, int zoom) const;
     void DisableSurface() const;

@@ -27,8 +27,8 @@ Pixel WithoutAlpha(Pixel pixel) {
 
 }  // namespace
 
-Painter::Painter(PageImage& page, const KXPPath* clip, TruthTable operation)
-    : page_(page), operation_(operation), limits_(page.Bounds()) {
+Painter::Painter(PageImage& page, const KXPPath* clip, TruthTable operation, const StopQuery& stop)
+    : page_(page), operation_(operation), stop_(stop), limits_(page.Bounds()) {
     if (!clip) return;
     Shape shape = page.ToPixels(*clip);
     if (const auto rectangle = shape.AsRectangle()) {
@@ -37,8 +37,10 @@ Painter::Painter(PageImage& page, const KXPPath* clip, TruthTable operation)
     }
     shape.SnapRectangles();
     limits_ = Visible(shape.Bounds());
-    clip_ = std::move(shape);
-    clipRule_ = FillRuleOf(*clip);
+    if (IsRectEmpty(&limits_)) return;
+    Polygons polygons;
+    shape.AddTo(polygons);
+    clip_ = CoverageMask(polygons, clip->flags & KXP_PATH_WINDING, limits_, stop);
 }
 
 void Painter::Paint(const RECT& bounds, const std::function<void(cairo_t*)>& draw) const {
@@ -58,12 +60,11 @@ void Painter::PaintOn(cairo_surface_t* image, const RECT& area, const std::funct
     cairo_t* cairo = owner.get();
     cairo_rectangle(cairo, area.left, area.top, Width(area), Height(area));
     cairo_clip(cairo);
-    if (clip_) {
-        clip_->Trace(cairo);
-        cairo_set_fill_rule(cairo, clipRule_);
-        cairo_clip(cairo);
-    }
+    if (!clip_) return draw(cairo);
+    cairo_push_group(cairo);
     draw(cairo);
+    cairo_pop_group_to_source(cairo);
+    cairo_mask_surface(cairo, clip_.get(), 0, 0);
 }
 
 // Cairo blends, but has no operations on bits.

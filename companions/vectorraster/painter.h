@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "companions/vectorraster/coverage.h"
 #include "companions/vectorraster/page_image.h"
 
 // A raster operation's result for each pair of bits: bit number 2 * drawn + present.
@@ -11,9 +12,11 @@ constexpr TruthTable kCopy = 0b1100;
 
 class Painter {
 public:
-    Painter(PageImage& page, const KXPPath* clip, TruthTable operation);
+    // Asks the query now and then while it works out the clip, and leaves that to those who paint.
+    Painter(PageImage& page, const KXPPath* clip, TruthTable operation, const StopQuery& stop);
 
     PageImage& Page() const { return page_; }
+    const StopQuery& Stop() const { return stop_; }
 
     // The part of these pixels that the object can reach.
     RECT Visible(const RECT& bounds) const { return Intersection(bounds, limits_); }
@@ -30,9 +33,10 @@ private:
 
     PageImage& page_;
     TruthTable operation_;
+    const StopQuery& stop_;
     RECT limits_;
-    std::optional<Shape> clip_;  // unless the limits say it all
-    cairo_fill_rule_t clipRule_ = CAIRO_FILL_RULE_WINDING;
+    // Over the limits, unless they say it all. GDI's rules make its edges, as they do a region's.
+    UniqueImage clip_;
 };
 
 inline cairo_fill_rule_t FillRuleOf(const KXPPath& path) {

@@ -56,10 +56,12 @@ void PaintPath(const Painter& painter, const PathObject& object) {
     Shape shape = page.ToPixels(object.path);
     const SIZE line = pen ? LineWidth(*pen, page.Scale()) : SIZE{};
     pen ? shape.SnapForLine(line) : shape.SnapRectangles();
-    painter.Paint(shape.Bounds(std::max(line.cx, line.cy) / 2.0), [&](cairo_t* cairo) {
+    const RECT bounds = shape.Bounds(std::max(line.cx, line.cy) / 2.0);
+    const UniqueImage sharp = filled ? SharpFill(painter, shape, object.path, bounds) : nullptr;
+    painter.Paint(bounds, [&](cairo_t* cairo) {
         if (filled) {
             SetBrush(cairo, page, *brush, object.brushOrigin ? *object.brushOrigin : POINT{});
-            Fill(cairo, shape, FillRuleOf(object.path));
+            sharp ? cairo_mask_surface(cairo, sharp.get(), 0, 0) : Fill(cairo, shape, FillRuleOf(object.path));
         }
         if (pen) Stroke(cairo, shape, line, pen->colour);
     });

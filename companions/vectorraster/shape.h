@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "companions/vectorraster/cairo_library.h"
+#include "core/scanline.h"
 
 // In pixels. Far beyond any surface, and far within the range of Cairo's fixed-point numbers.
 constexpr double kFarthest = 1 << 18;
@@ -63,6 +64,8 @@ public:
 
     // Makes the shape Cairo's current path.
     void Trace(cairo_t* cairo, double margin = 0) const;
+    // Adds the figures, their curves made lines.
+    void AddTo(Polygons& polygons) const;
 
 private:
     struct Vertex {

@@ -56,10 +56,10 @@ public:
 private:
     template <class Paint>
     void Draw(const KXPPath* clip, TruthTable operation, Paint paint) {
-        if (page_) return paint(Painter(*page_, clip, operation));
+        if (page_) return paint(Painter(*page_, clip, operation, stop));
         // Once the surface has ended, a page unit is a unit of the device, and each object is shown at once.
         PageImage unscaled({surface_.dc, 1, 1, surface_.pageWidth, surface_.pageHeight});
-        paint(Painter(unscaled, clip, operation));
+        paint(Painter(unscaled, clip, operation, stop));
         unscaled.Present();
     }
 

@@ -7,10 +7,13 @@
 #include <map>
 
 #include "core/text_run.h"
+#include "gdiraster/drawing/heavy_path.h"
 #include "platform/win/handle.h"
 
 // Both need an object that IsDrawable, and use its mask when it IsMasked.
 void GdiDrawPath(HDC dc, const PathObject& object);
+// The checkpoint is called now and then while a heavy path is drawn, and may throw to leave it unfinished.
+void GdiDrawPathWithCheckpoints(HDC dc, const PathObject& object, const Checkpoint& checkpoint);
 void GdiDrawImage(HDC dc, const ImageObject& object);
 
 // Draws the runs of one font table with the installed fonts, which it keeps between runs.

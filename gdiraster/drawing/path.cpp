@@ -93,16 +93,27 @@ void GdiFillPathMasked(HDC dc, const PathObject& object) {
 }  // namespace
 
 void GdiDrawPath(HDC dc, const PathObject& object) {
+    GdiDrawPathWithCheckpoints(dc, object, {});
+}
+
+void GdiDrawPathWithCheckpoints(HDC dc, const PathObject& object, const Checkpoint& checkpoint) {
     if (IsMasked(object)) return GdiFillPathMasked(dc, object);
     if (!object.brush && !object.pen) return;
 
     const UniqueBrush brush = object.brush ? CreateBrush(*object.brush) : nullptr;
     const UniquePen pen = object.pen ? CreatePen(dc, *object.pen) : nullptr;
-    const ScopedClip clip(dc, object.clip);
+    const ScopedClip clip(dc, object.clip, checkpoint);
     if (brush) SelectObject(dc, brush.get());
     if (pen) SelectObject(dc, pen.get());
     SetBrushOrigin(dc, object.brushOrigin);
     SetROP2(dc, BinaryRasterOperation(object.mix));
+    if (const auto heavy = object.brush ? HeavyPolygons(dc, object.path) : std::nullopt) {
+        FillInBands(dc, *heavy, object.path.flags & KXP_PATH_WINDING, checkpoint);
+        if (!object.pen) return;
+        GdiBuildPath(dc, object.path);
+        StrokePath(dc);
+        return;
+    }
     if (const auto rule = PixelsOfThinRule(dc, object)) {
         ModifyWorldTransform(dc, nullptr, MWT_IDENTITY);
         GdiBuildPath(dc, *OwnedPath::Box(*rule));

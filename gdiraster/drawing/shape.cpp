@@ -74,10 +74,14 @@ void GdiBuildPath(HDC dc, const KXPPath& path) {
     EndPath(dc);
 }
 
-ScopedClip::ScopedClip(HDC dc, const KXPPath* clip) : dc_(dc), saved_(dc) {
+ScopedClip::ScopedClip(HDC dc, const KXPPath* clip, const Checkpoint& checkpoint) : dc_(dc), saved_(dc) {
     if (!clip || FiguresOf(*clip).empty()) return;
     if (clip->flags & KXP_PATH_RECT) {
         NarrowTo(CornersOf(*clip).value_or(RECT{}));
+        return;
+    }
+    if (const auto polygons = HeavyPolygons(dc, *clip)) {
+        NarrowClipTo(dc, *polygons, clip->flags & KXP_PATH_WINDING, checkpoint);
         return;
     }
     GdiBuildPath(dc, *clip);

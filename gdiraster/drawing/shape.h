@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "api/drawing.h"
+#include "gdiraster/drawing/heavy_path.h"
 #include "platform/win/gdi.h"
 
 // Device pixels for each page unit, along the axis that has more of them.
@@ -22,7 +23,7 @@ void GdiBuildPath(HDC dc, const KXPPath& path);
 // objects that get selected.
 class ScopedClip {
 public:
-    ScopedClip(HDC dc, const KXPPath* clip);
+    ScopedClip(HDC dc, const KXPPath* clip, const Checkpoint& checkpoint = {});
 
     void NarrowTo(const RECT& box) const;
 

@@ -58,6 +58,7 @@ struct RasterLibrary : Library {
     LIBRARY_EXPORT(RipDrawPath);
     LIBRARY_EXPORT(RipDrawImage);
     LIBRARY_EXPORT(RipSetClipWindow);
+    LIBRARY_OPTIONAL_EXPORT(RipSetAbortProc);
 };
 
 struct EngineLibrary : Library {

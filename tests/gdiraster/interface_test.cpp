@@ -40,6 +40,30 @@ TEST_CASE("a surface is scaled while it is enabled") {
     CHECK(GetGraphicsMode(page.dc()) == GM_COMPATIBLE);
 }
 
+TEST_CASE("text is not drawn, and says so, without a surface or on one that was refused") {
+    const GdiPage page;
+    const TestRun run(10, 60, L"A");
+    RipContext* const fresh = GdiRaster().RipCreate();
+    const ByteBuffer data = SansFontData();
+    const RipFontEntry font{kSansId, data.data(), std::ssize(data)};
+    GdiRaster().RipRegFonts(fresh, &font, 1);
+    CHECK(GdiRaster().RipDrawText(fresh, run.text.get(), kSansId, nullptr, &run.mix) == RIP_NOTDRAWN);
+    GdiRaster().RipDestroy(fresh);
+
+    for (const auto& [dpi, zoom] : {std::pair(kScreenDpi, 0), {kScreenDpi, -100}, {0, 100}}) {
+        CAPTURE(dpi);
+        CAPTURE(zoom);
+        const KXPPageInfo info{.width = 200, .height = 200, .dpiX = uint16_t(dpi), .dpiY = kScreenDpi};
+        CHECK(GdiRaster().RipSurfaceEnable(page.context, &info, 0, page.dc(), zoom) == RIP_OK);
+        CHECK(page.Draw(run) == RIP_NOTDRAWN);
+    }
+    CHECK(page.InkBounds() == RECT{});
+    const KXPPageInfo good{.width = 200, .height = 200, .dpiX = kScreenDpi, .dpiY = kScreenDpi};
+    CHECK(GdiRaster().RipSurfaceEnable(page.context, &good, 0, page.dc(), 100) == RIP_OK);
+    CHECK(page.Draw(run) == RIP_OK);
+    CHECK(page.InkBounds().bottom == 60);
+}
+
 TEST_CASE("registering replaces the fonts, and skips those that are of no use") {
     const GdiPage page;
     const ByteBuffer good = SansFontData();

@@ -1,0 +1,50 @@
+#include "companions/vectorraster/coverage.h"
+
+#include "companions/vectorraster/painter.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr LONG kRowsBetweenQuestions = 16;
+
+}  // namespace
+
+void Shape::AddTo(Polygons& polygons) const {
+    for (const Figure& figure : figures_) {
+        polygons.MoveTo(figure[0].at.x, figure[0].at.y);
+        for (size_t i = 1; i < figure.size(); ++i) {
+            const auto [x, y] = figure[i].at;
+            if (figure[i].control && i + 2 < figure.size()) {
+                const Point end = figure[i + 2].at;
+                polygons.CurveTo(x, y, figure[i + 1].at.x, figure[i + 1].at.y, end.x, end.y);
+                i += 2;
+            } else {
+                polygons.LineTo(x, y);
+            }
+        }
+    }
+}
+
+UniqueImage CoverageMask(const Polygons& polygons, bool winding, const RECT& area, const StopQuery& stop) {
+    UniqueImage mask = CreateImage(CAIRO_FORMAT_A8, area);
+    {
+        const ImageRows<uint8_t> rows(mask.get());
+        polygons.Scan(winding, area.top, area.bottom, [&](LONG y, std::span<const Span> spans) {
+            if ((y - area.top) % kRowsBetweenQuestions == 0) stop.Check();
+            uint8_t* row = rows[y - area.top];
+            for (const auto [left, right] : Overlap(spans, std::array{Span{area.left, area.right}})) {
+                std::memset(row + left - area.left, 0xFF, right - left);
+            }
+        });
+    }
+    return mask;
+}
+
+UniqueImage SharpFill(const Painter& painter, const Shape& shape, const KXPPath& path, const RECT& bounds) {
+    Polygons polygons;
+    shape.AddTo(polygons);
+    const RECT area = painter.Visible(bounds);
+    if (polygons.EdgeCount() < kManyEdges || IsRectEmpty(&area)) return nullptr;
+    return CoverageMask(polygons, path.flags & KXP_PATH_WINDING, area, painter.Stop());
+}

@@ -1,0 +1,170 @@
+#include "core/scanline.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <utility>
+
+namespace {
+
+// Far beyond any device, and small enough that the products of the scan fit in 64 bits.
+constexpr double kFarthest = 1 << 27;
+
+// How far, in pixels, the lines that replace a curve may stray from it, and how often a curve is halved at most.
+constexpr double kCurveTolerance = 0.2;
+constexpr int kDeepestHalving = 10;
+
+// As GDI rounds a transformed point.
+LONG Whole(double value) {
+    return static_cast<LONG>(std::floor(std::clamp(value, -kFarthest, kFarthest) + 0.5));
+}
+
+struct Edge {
+    LONG top;
+    LONG bottom;  // the first row below the edge
+    LONG x;       // at the top
+    int64_t dx;
+    int64_t dy;
+    int direction;
+
+    // The first pixel at or right of the edge in that row.
+    LONG At(LONG y) const {
+        const int64_t run = (y - top) * dx;
+        return static_cast<LONG>(x + (run >= 0 ? (run + dy - 1) / dy : -(-run / dy)));
+    }
+};
+
+struct Crossing {
+    LONG x;
+    int direction;
+};
+
+void Add(std::vector<Span>& spans, LONG left, LONG right) {
+    if (left >= right) return;
+    if (!spans.empty() && spans.back().right == left) {
+        spans.back().right = right;
+    } else {
+        spans.push_back({left, right});
+    }
+}
+
+struct Point {
+    double x;
+    double y;
+};
+
+Point Between(Point a, Point b) {
+    return {(a.x + b.x) / 2, (a.y + b.y) / 2};
+}
+
+double DistanceFromChord(Point p, Point from, Point to) {
+    const double dx = to.x - from.x;
+    const double dy = to.y - from.y;
+    const double length = std::hypot(dx, dy);
+    if (length == 0) return std::hypot(p.x - from.x, p.y - from.y);
+    return std::abs((p.x - from.x) * dy - (p.y - from.y) * dx) / length;
+}
+
+template <class Line>
+void Flatten(Point p0, Point p1, Point p2, Point p3, int depth, const Line& line) {
+    if (depth == 0 || std::max(DistanceFromChord(p1, p0, p3), DistanceFromChord(p2, p0, p3)) <= kCurveTolerance) {
+        return line(p3);
+    }
+    const Point a = Between(p0, p1), b = Between(p1, p2), c = Between(p2, p3);
+    const Point d = Between(a, b), e = Between(b, c), middle = Between(d, e);
+    Flatten(p0, a, d, middle, depth - 1, line);
+    Flatten(middle, e, c, p3, depth - 1, line);
+}
+
+}  // namespace
+
+void Polygons::MoveTo(double x, double y) {
+    figures_.push_back({{Whole(x), Whole(y)}});
+    lastX_ = x;
+    lastY_ = y;
+}
+
+void Polygons::LineTo(double x, double y) {
+    if (figures_.empty()) return MoveTo(x, y);
+    figures_.back().push_back({Whole(x), Whole(y)});
+    lastX_ = x;
+    lastY_ = y;
+}
+
+void Polygons::CurveTo(double x1, double y1, double x2, double y2, double x3, double y3) {
+    if (figures_.empty()) MoveTo(lastX_, lastY_);
+    Flatten({lastX_, lastY_}, {x1, y1}, {x2, y2}, {x3, y3}, kDeepestHalving, [&](Point to) {
+        figures_.back().push_back({Whole(to.x), Whole(to.y)});
+    });
+    lastX_ = x3;
+    lastY_ = y3;
+}
+
+size_t Polygons::EdgeCount() const {
+    size_t count = 0;
+    for (const auto& figure : figures_) {
+        for (size_t i = 0; i < figure.size(); ++i) {
+            count += figure[i].y != figure[(i + 1) % figure.size()].y;
+        }
+    }
+    return count;
+}
+
+void Polygons::Scan(bool winding, LONG top, LONG bottom,
+                    const std::function<void(LONG y, std::span<const Span> spans)>& row) const {
+    std::vector<Edge> edges;
+    for (const auto& figure : figures_) {
+        for (size_t i = 0; i < figure.size(); ++i) {
+            POINT from = figure[i], to = figure[(i + 1) % figure.size()];
+            if (from.y == to.y) continue;
+            const int direction = from.y < to.y ? 1 : -1;
+            if (direction < 0) std::swap(from, to);
+            if (to.y <= top || from.y >= bottom) continue;
+            edges.push_back({from.y, to.y, from.x, to.x - from.x, to.y - from.y, direction});
+        }
+    }
+    if (edges.empty()) return;
+    std::ranges::sort(edges, {}, &Edge::top);
+    top = std::max(top, edges.front().top);
+
+    std::vector<const Edge*> active;
+    std::vector<Crossing> crossings;
+    std::vector<Span> spans;
+    auto next = edges.begin();
+    for (LONG y = top; y < bottom && (next != edges.end() || !active.empty()); ++y) {
+        std::erase_if(active, [y](const Edge* edge) { return edge->bottom <= y; });
+        for (; next != edges.end() && next->top <= y; ++next) {
+            if (next->bottom > y) active.push_back(&*next);
+        }
+        crossings.clear();
+        for (const Edge* edge : active) {
+            crossings.push_back({edge->At(y), edge->direction});
+        }
+        std::ranges::sort(crossings, {}, &Crossing::x);
+
+        spans.clear();
+        if (winding) {
+            int count = 0;
+            LONG start = 0;
+            for (const auto& [x, direction] : crossings) {
+                const int before = std::exchange(count, count + direction);
+                if (before == 0) start = x;
+                if (count == 0) Add(spans, start, x);
+            }
+        } else {
+            for (size_t i = 0; i + 1 < crossings.size(); i += 2) {
+                Add(spans, crossings[i].x, crossings[i + 1].x);
+            }
+        }
+        row(y, spans);
+    }
+}
+
+std::vector<Span> Overlap(std::span<const Span> a, std::span<const Span> b) {
+    std::vector<Span> both;
+    for (size_t i = 0, j = 0; i < a.size() && j < b.size();) {
+        Add(both, std::max(a[i].left, b[j].left), std::min(a[i].right, b[j].right));
+        a[i].right < b[j].right ? ++i : ++j;
+    }
+    return both;
+}

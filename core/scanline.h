@@ -1,0 +1,50 @@
+// Filling polygons by GDI's own rules, the way it makes a region of them: every corner becomes a whole device pixel,
+// and a pixel is inside when the point at its upper left corner is, where a point on a left or upper edge is inside
+// and one on a right or lower edge is not. Its cost grows with the rows and the edges that cross them, however often
+// the edges cross one another.
+#pragma once
+
+#include <windows.h>
+
+#include <cstddef>
+#include <functional>
+#include <span>
+#include <vector>
+
+// A shape with so many edges is heavy: GDI can spend seconds on it in one call, and where its edges cross everywhere,
+// smoothing leaves nothing but grey.
+constexpr size_t kManyEdges = 1024;
+
+// In device pixels: from left up to, but not including, right.
+struct Span {
+    LONG left;
+    LONG right;
+
+    bool operator==(const Span&) const = default;
+};
+
+// Closed figures of straight edges, given in device pixels with fractions.
+class Polygons {
+public:
+    // Begins a figure. The last point of each figure joins its first.
+    void MoveTo(double x, double y);
+    void LineTo(double x, double y);
+    // Adds the lines that stand for a cubic Bezier curve from the last point.
+    void CurveTo(double x1, double y1, double x2, double y2, double x3, double y3);
+
+    // The edges that are not level.
+    size_t EdgeCount() const;
+
+    // Calls row(y, spans) for each row from top to bottom, with that row's spans in order, none empty, none touching
+    // the next. The function may throw to end the scan.
+    void Scan(bool winding, LONG top, LONG bottom,
+              const std::function<void(LONG y, std::span<const Span> spans)>& row) const;
+
+private:
+    std::vector<std::vector<POINT>> figures_;
+    double lastX_ = 0;
+    double lastY_ = 0;
+};
+
+// Where two rows of spans overlap.
+std::vector<Span> Overlap(std::span<const Span> a, std::span<const Span> b);

@@ -1,0 +1,21 @@
+// Paths with so many edges that GDI would spend seconds on them in one call, without a chance to stop. Their regions
+// are made here, by GDI's own rules, a band of rows at a time.
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include "api/drawing.h"
+#include "core/scanline.h"
+
+// Called between bands. It may throw to leave the rest undone.
+using Checkpoint = std::function<void()>;
+
+// The figures of a path where the device context's transform puts them; nothing for a path that is not heavy.
+std::optional<Polygons> HeavyPolygons(HDC dc, const KXPPath& path);
+
+// Narrows the device context's clip to the polygons.
+void NarrowClipTo(HDC dc, const Polygons& polygons, bool winding, const Checkpoint& checkpoint);
+
+// Fills the polygons with the device context's brush and raster operation.
+void FillInBands(HDC dc, const Polygons& polygons, bool winding, const Checkpoint& checkpoint);

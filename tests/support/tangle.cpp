@@ -1,0 +1,16 @@
+#include "tests/support/tangle.h"
+
+#include <random>
+
+OwnedPath Tangle(int points, const RECT& box, uint32_t seed, uint16_t flags) {
+    std::mt19937 random(seed);
+    const auto within = [&](LONG from, LONG to) { return static_cast<int32_t>(from + random() % (to - from)); };
+    std::vector<KXPPoint> figure;
+    for (int i = 0; i < points; ++i) {
+        const int32_t x = within(box.left, box.right);
+        figure.push_back({x, within(box.top, box.bottom)});
+    }
+    OwnedPath path(flags);
+    path.AddFigure(std::move(figure));
+    return path;
+}
