@@ -1,8 +1,11 @@
+#include <atomic>
 #include <cstdio>
 
 #include "bench/bench.h"
+#include "platform/win/thread.h"
 #include "tests/support/opened_document.h"
 #include "tests/support/sample_pages.h"
+#include "tests/support/tangle.h"
 
 namespace {
 
@@ -36,9 +39,70 @@ struct BareLine {
     std::vector<int> advances;
 };
 
+constexpr uint32_t kTangleSeed = 8000;
+// The tangle's page is then 800 pixels square.
+constexpr int kTangleZoom = 400;
+constexpr int kTangleSide = 800;
+// How long a render goes on before it is asked to stop.
+constexpr DWORD kStopAfterMs = 150;
+
+double Now() {
+    LARGE_INTEGER count, frequency;
+    QueryPerformanceCounter(&count);
+    QueryPerformanceFrequency(&frequency);
+    return static_cast<double>(count.QuadPart) / frequency.QuadPart;
+}
+
+void BenchTangle() {
+    std::printf("    the tangle's seed: %u\n", kTangleSeed);
+    PrintTangleDocument(L"tangle.ovdf", kTangleSeed);
+    const OpenedDocument gdi("tangle.ovdf", kGdiQuality);
+    const OpenedDocument vector("tangle.ovdf", kVectorQuality);
+    const Canvas byGdi(kTangleSide, kTangleSide);
+    const Canvas byVector(kTangleSide, kTangleSide);
+    const auto drawByGdi = [&] { gdi.Draw(byGdi, 0, kTangleZoom); };
+    const auto drawByVector = [&] { vector.Draw(byVector, 0, kTangleZoom); };
+    drawByGdi();
+    drawByVector();
+    const int black = CountOf(byGdi, byGdi.Bounds(), RGB(0, 0, 0));
+    const int differing = Differences(byGdi, byVector);
+    std::printf("    pixels that GdiRaster paints black: %d; pixels in which VectorRaster differs: %d\n", black,
+                differing);
+    Require(black > kTangleSide * kTangleSide / 4, "GdiRaster paints the tangle");
+    Require(differing == 0, "both plug-ins paint the tangle's pixels alike");
+    ReportRatio("VectorRaster / GdiRaster: a tangle of 8,000 points clipped by itself", drawByVector, drawByGdi, 1, 5);
+
+    for (const auto& [name, quality] : {std::pair("GdiRaster", kGdiQuality), {"VectorRaster", kVectorQuality}}) {
+        const OpenedDocument doc("tangle.ovdf", quality);
+        const Canvas canvas(kTangleSide, kTangleSide);
+        const double whole = Seconds([&] { doc.Draw(canvas, 0, kTangleZoom); });
+        std::atomic<bool> stop = false;
+        double asked = 0, returned = 0;
+        {
+            const Thread render([&] {
+                const ViewRenderParams params{
+                    0, canvas.dc(), [](void* stop) WINAPI { return +static_cast<std::atomic<bool>*>(stop)->load(); },
+                    &stop};
+                Engine().ViewPageRender(doc.handle(), 0, kTangleZoom, &params);
+                returned = Now();
+            });
+            Sleep(kStopAfterMs);
+            asked = Now();
+            stop = true;
+        }
+        Require(returned > asked && whole > 2 * kStopAfterMs / 1000.0,
+                "the render is still going when it is asked to stop");
+        char what[100];
+        std::snprintf(what, sizeof what, "%s: from a request to stop to the render's return, in the tangle", name);
+        Report(what, (returned - asked) * 1000, 300, "ms");
+        std::printf("    the whole render takes %.0f ms\n", whole * 1000);
+    }
+}
+
 }  // namespace
 
 void RunBenchmarks() {
+    BenchTangle();
     PrintTextDocument(L"text.ovdf", 1);
     const OpenedDocument doc("text.ovdf", kGdiQuality);
     const Canvas ours(Pixels(kA4Page.width), Pixels(kA4Page.height));

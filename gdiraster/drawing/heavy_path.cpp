@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr LONG kBandRows = 32;
+constexpr LONG kBandRows = 8;
 
 // Points as the path gives them, converted to the device all at once.
 class DeviceSink {
@@ -98,8 +98,6 @@ public:
         return UniqueRegion(ExtCreateRegion(nullptr, data.size(), reinterpret_cast<const RGNDATA*>(data.data())));
     }
 
-    void Clear() { rects_.clear(); }
-
 private:
     std::vector<RECT> rects_;
 };
@@ -131,6 +129,7 @@ std::optional<Polygons> HeavyPolygons(HDC dc, const KXPPath& path) {
 }
 
 void NarrowClipTo(HDC dc, const Polygons& polygons, bool winding, const Checkpoint& checkpoint) {
+    // GDI takes time by the square of the rectangles that make a new region, and the bands share no rows.
     const UniqueRegion region(CreateRectRgn(0, 0, 0, 0));
     ScanInBands(dc, polygons, winding, checkpoint, [&](const Rows& rows, const RECT&) {
         if (!rows.IsEmpty()) CombineRgn(region.get(), region.get(), rows.Region().get(), RGN_OR);

@@ -5,6 +5,7 @@
 #include "platform/win/thread.h"
 #include "tests/support/opened_document.h"
 #include "tests/support/sample_pages.h"
+#include "tests/support/tangle.h"
 #include "tests/support/test.h"
 #include "tests/support/wait.h"
 
@@ -158,4 +159,36 @@ TEST_CASE("the page count and the geometry do not wait for a page that is being 
     });
     CHECK(measured.Wait(kWaitLimitMs));
     pause.over.Set();
+}
+
+TEST_CASE("a caller who no longer wants the page is heard in the middle of a heavy shape, by either plug-in") {
+    constexpr uint32_t kSeed = 8000;
+    MESSAGE("seed ", kSeed);
+    PrintTangleDocument(L"tangle.ovdf", kSeed);
+    for (const int quality : {kGdiQuality, kVectorQuality}) {
+        CAPTURE(quality);
+        const OpenedDocument doc("tangle.ovdf", quality);
+        REQUIRE(Engine().ViewPageStart(doc.handle(), 0) == VR_OK);
+        const auto render = [&](int stopAt) {
+            struct Asked {
+                int count;
+                int stopAt;
+            } asked{0, stopAt};
+            const Canvas canvas(200, 200);
+            const ViewRenderParams params{0, canvas.dc(),
+                                          [](void* user) WINAPI {
+                                              auto& asked = *static_cast<Asked*>(user);
+                                              return +(++asked.count == asked.stopAt);
+                                          },
+                                          &asked};
+            CHECK(Engine().ViewPageRender(doc.handle(), 0, 100, &params) == VR_OK);
+            return std::pair(asked.count, CountOf(canvas, canvas.Bounds(), RGB(0, 0, 0)));
+        };
+        // The shape asks several times, and the bar below it once more.
+        const auto [questions, ink] = render(0);
+        CHECK(questions > 3);
+        CHECK(ink > 10'000 + 200 * 10);
+        // Asked to stop in the shape, the page leaves the rest of it and the bar out, and asks no more.
+        CHECK(render(1) == std::pair(1, 0));
+    }
 }
