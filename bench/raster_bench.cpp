@@ -43,8 +43,8 @@ constexpr uint32_t kTangleSeed = 8000;
 // The tangle's page is then 800 pixels square.
 constexpr int kTangleZoom = 400;
 constexpr int kTangleSide = 800;
-// How long a render goes on before it is asked to stop.
-constexpr DWORD kStopAfterMs = 150;
+// How much of a whole render goes by before the next one is asked to stop.
+constexpr double kStopAfterPart = 1.0 / 3;
 
 double Now() {
     LARGE_INTEGER count, frequency;
@@ -86,12 +86,11 @@ void BenchTangle() {
                 Engine().ViewPageRender(doc.handle(), 0, kTangleZoom, &params);
                 returned = Now();
             });
-            Sleep(kStopAfterMs);
+            Sleep(static_cast<DWORD>(whole * kStopAfterPart * 1000));
             asked = Now();
             stop = true;
         }
-        Require(returned > asked && whole > 2 * kStopAfterMs / 1000.0,
-                "the render is still going when it is asked to stop");
+        Require(returned > asked, "the render is still going when it is asked to stop");
         char what[100];
         std::snprintf(what, sizeof what, "%s: from a request to stop to the render's return, in the tangle", name);
         Report(what, (returned - asked) * 1000, 300, "ms");

@@ -106,15 +106,22 @@ private:
 template <class Band>
 void ScanInBands(HDC dc, const Polygons& polygons, bool winding, const Checkpoint& checkpoint, Band band) {
     const RECT area = DeviceClipBox(dc);
-    for (LONG top = area.top; top < area.bottom; top += kBandRows) {
-        if (checkpoint) checkpoint();
-        const LONG bottom = std::min(top + kBandRows, area.bottom);
-        Rows rows;
-        polygons.Scan(winding, top, bottom, [&](LONG y, std::span<const Span> spans) {
-            rows.Add(y, Overlap(spans, std::array{Span{area.left, area.right}}));
-        });
+    Rows rows;
+    LONG top = area.top;
+    const auto flush = [&](LONG bottom) {
         band(rows, RECT{area.left, top, area.right, bottom});
-    }
+        rows = {};
+        top = bottom;
+    };
+    if (checkpoint) checkpoint();
+    polygons.Scan(winding, area.top, area.bottom, [&](LONG y, std::span<const Span> spans) {
+        if (y - top >= kBandRows) {
+            flush(y);
+            if (checkpoint) checkpoint();
+        }
+        rows.Add(y, Overlap(spans, std::array{Span{area.left, area.right}}));
+    });
+    flush(area.bottom);
 }
 
 }  // namespace
