@@ -1,5 +1,7 @@
 #include "core/scanline.h"
 
+#include "core/path.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -78,6 +80,15 @@ void Flatten(Point p0, Point p1, Point p2, Point p3, int depth, const Line& line
 
 }  // namespace
 
+bool IsHeavy(const KXPPath& path) {
+    if (IsBoxShape(path)) return false;
+    size_t points = 0;
+    for (const KXPSubPath& figure : FiguresOf(path)) {
+        points += PointsOf(figure).size();
+    }
+    return points >= kManyPoints;
+}
+
 void Polygons::MoveTo(double x, double y) {
     figures_.push_back({{Whole(x), Whole(y)}});
     lastX_ = x;
@@ -98,16 +109,6 @@ void Polygons::CurveTo(double x1, double y1, double x2, double y2, double x3, do
     });
     lastX_ = x3;
     lastY_ = y3;
-}
-
-size_t Polygons::EdgeCount() const {
-    size_t count = 0;
-    for (const auto& figure : figures_) {
-        for (size_t i = 0; i < figure.size(); ++i) {
-            count += figure[i].y != figure[(i + 1) % figure.size()].y;
-        }
-    }
-    return count;
 }
 
 void Polygons::Scan(bool winding, LONG top, LONG bottom,

@@ -10,10 +10,12 @@
 #include <functional>
 #include <span>
 #include <vector>
+#include "api/drawing.h"
 
-// A shape with so many edges is heavy: GDI can spend seconds on it in one call, and where its edges cross everywhere,
-// smoothing leaves nothing but grey.
-constexpr size_t kManyEdges = 1024;
+// A path of so many points is heavy: GDI can spend seconds on it in one call, and where its edges cross everywhere,
+// smoothing leaves nothing but grey. Curves count by their points, so that a round shape stays smooth.
+constexpr size_t kManyPoints = 1024;
+bool IsHeavy(const KXPPath& path);
 
 // In device pixels: from left up to, but not including, right.
 struct Span {
@@ -31,9 +33,6 @@ public:
     void LineTo(double x, double y);
     // Adds the lines that stand for a cubic Bezier curve from the last point.
     void CurveTo(double x1, double y1, double x2, double y2, double x3, double y3);
-
-    // The edges that are not level.
-    size_t EdgeCount() const;
 
     // Calls row(y, spans) for each row from top to bottom, with that row's spans in order, none empty, none touching
     // the next. The function may throw to end the scan.

@@ -42,9 +42,9 @@ UniqueImage CoverageMask(const Polygons& polygons, bool winding, const RECT& are
 }
 
 UniqueImage SharpFill(const Painter& painter, const Shape& shape, const KXPPath& path, const RECT& bounds) {
+    const RECT area = painter.Visible(bounds);
+    if (!IsHeavy(path) || IsRectEmpty(&area)) return nullptr;
     Polygons polygons;
     shape.AddTo(polygons);
-    const RECT area = painter.Visible(bounds);
-    if (polygons.EdgeCount() < kManyEdges || IsRectEmpty(&area)) return nullptr;
     return CoverageMask(polygons, path.flags & KXP_PATH_WINDING, area, painter.Stop());
 }

@@ -20,7 +20,7 @@ public:
         LineTo({box.right, box.bottom});
         LineTo({box.left, box.bottom});
     }
-    // Box shapes have four edges, and are never heavy.
+    // Box shapes are never heavy.
     void Ellipse(const RECT& box) { Rectangle(box); }
     void MoveTo(POINT to) { Add(to, Step::Move); }
     void LineTo(POINT to) { Add(to, Step::Line); }
@@ -48,8 +48,6 @@ public:
         }
         return polygons;
     }
-
-    size_t Count() const { return points_.size(); }
 
 private:
     enum class Step { Move, Line, Curve };
@@ -127,12 +125,10 @@ void ScanInBands(HDC dc, const Polygons& polygons, bool winding, const Checkpoin
 }  // namespace
 
 std::optional<Polygons> HeavyPolygons(HDC dc, const KXPPath& path) {
+    if (!IsHeavy(path)) return std::nullopt;
     DeviceSink sink(dc);
     WalkPath(path, sink);
-    if (sink.Count() < kManyEdges) return std::nullopt;
-    Polygons polygons = sink.Convert(dc);
-    if (polygons.EdgeCount() < kManyEdges) return std::nullopt;
-    return polygons;
+    return sink.Convert(dc);
 }
 
 void NarrowClipTo(HDC dc, const Polygons& polygons, bool winding, const Checkpoint& checkpoint) {

@@ -103,7 +103,7 @@ TEST_CASE("a shape that crosses itself everywhere paints what GDI paints, throug
             for (const wchar_t* plugIn : {L"GdiRaster.dll", L"VectorRaster.dll"}) {
                 CAPTURE(WideToAnsi(plugIn));
                 PlugInPage(plugIn, seen).Fill(*tangle, tangle.get());
-                if (points < kManyEdges && plugIn[0] == L'V') {
+                if (points < kManyPoints && plugIn[0] == L'V') {
                     // Fewer edges are smoothed: only the clip has GDI's hard edges.
                     CHECK(CountOf(seen, seen.Bounds(), kWhite) >= kSide * kSide - painted);
                 } else {
