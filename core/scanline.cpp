@@ -12,6 +12,9 @@ namespace {
 // Far beyond any device, and small enough that the products of the scan fit in 64 bits.
 constexpr double kFarthest = 1 << 27;
 
+// Edges that cross a row, on average for each pixel of the row, in a tangle.
+constexpr double kTangledDensity = 4;
+
 // How far, in pixels, the lines that replace a curve may stray from it, and how often a curve is halved at most.
 constexpr double kCurveTolerance = 0.2;
 constexpr int kDeepestHalving = 10;
@@ -109,6 +112,21 @@ void Polygons::CurveTo(double x1, double y1, double x2, double y2, double x3, do
     });
     lastX_ = x3;
     lastY_ = y3;
+}
+
+bool Polygons::IsTangled() const {
+    LONG top = LONG_MAX, bottom = LONG_MIN, left = LONG_MAX, right = LONG_MIN;
+    double crossings = 0;
+    for (const auto& figure : figures_) {
+        for (size_t i = 0; i < figure.size(); ++i) {
+            const POINT at = figure[i];
+            crossings += std::abs(at.y - figure[(i + 1) % figure.size()].y);
+            top = std::min(top, at.y), bottom = std::max(bottom, at.y);
+            left = std::min(left, at.x), right = std::max(right, at.x);
+        }
+    }
+    const double pixels = (static_cast<double>(right) - left + 1) * (static_cast<double>(bottom) - top + 1);
+    return crossings > 0 && crossings >= kTangledDensity * pixels;
 }
 
 void Polygons::Scan(bool winding, LONG top, LONG bottom,

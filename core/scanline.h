@@ -10,10 +10,10 @@
 #include <functional>
 #include <span>
 #include <vector>
+
 #include "api/drawing.h"
 
-// A path of so many points is heavy: GDI can spend seconds on it in one call, and where its edges cross everywhere,
-// smoothing leaves nothing but grey. Curves count by their points, so that a round shape stays smooth.
+// A path of so many points is heavy: GDI can spend seconds on it in one call. Only those are looked at more closely.
 constexpr size_t kManyPoints = 1024;
 bool IsHeavy(const KXPPath& path);
 
@@ -33,6 +33,12 @@ public:
     void LineTo(double x, double y);
     // Adds the lines that stand for a cubic Bezier curve from the last point.
     void CurveTo(double x1, double y1, double x2, double y2, double x3, double y3);
+
+    // Whether edges cross the rows of the figures' box several times for each of its pixels, as where the figures
+    // cross themselves everywhere. Smoothing such a shape leaves nothing but grey, and the edges' crossings are too
+    // many to be worked out, while the cost of a scan stays that of its rows and edges. The outlines of letters, even
+    // small ones, are far below it.
+    bool IsTangled() const;
 
     // Calls row(y, spans) for each row from top to bottom, with that row's spans in order, none empty, none touching
     // the next. The function may throw to end the scan.

@@ -46,5 +46,6 @@ UniqueImage SharpFill(const Painter& painter, const Shape& shape, const KXPPath&
     if (!IsHeavy(path) || IsRectEmpty(&area)) return nullptr;
     Polygons polygons;
     shape.AddTo(polygons);
+    if (!polygons.IsTangled()) return nullptr;
     return CoverageMask(polygons, path.flags & KXP_PATH_WINDING, area, painter.Stop());
 }

@@ -128,7 +128,9 @@ std::optional<Polygons> HeavyPolygons(HDC dc, const KXPPath& path) {
     if (!IsHeavy(path)) return std::nullopt;
     DeviceSink sink(dc);
     WalkPath(path, sink);
-    return sink.Convert(dc);
+    Polygons polygons = sink.Convert(dc);
+    if (!polygons.IsTangled()) return std::nullopt;
+    return polygons;
 }
 
 void NarrowClipTo(HDC dc, const Polygons& polygons, bool winding, const Checkpoint& checkpoint) {

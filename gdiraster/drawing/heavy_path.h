@@ -1,5 +1,5 @@
-// Paths with so many edges that GDI would spend seconds on them in one call, without a chance to stop. Their regions
-// are made here, by GDI's own rules, a band of rows at a time.
+// Paths that cross themselves everywhere, with so many points that GDI would spend seconds on them in one call, without
+// a chance to stop. Their regions are made here, by GDI's own rules, a band of rows at a time.
 #pragma once
 
 #include <functional>
@@ -11,7 +11,8 @@
 // Called between bands. It may throw to leave the rest undone.
 using Checkpoint = std::function<void()>;
 
-// The figures of a path where the device context's transform puts them; nothing for a path that is not heavy.
+// The figures of a path where the device context's transform puts them; nothing for a path that is not heavy and
+// tangled.
 std::optional<Polygons> HeavyPolygons(HDC dc, const KXPPath& path);
 
 // Narrows the device context's clip to the polygons.

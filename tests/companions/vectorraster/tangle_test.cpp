@@ -1,5 +1,6 @@
 // A shape that crosses itself everywhere, clipped by itself: both plug-ins paint what GDI itself paints, and stop in
 // the middle when asked to.
+#include <cmath>
 #include <map>
 
 #include "core/scanline.h"
@@ -112,6 +113,20 @@ TEST_CASE("a shape that crosses itself everywhere paints what GDI paints, throug
             }
         }
     }
+}
+
+TEST_CASE("many points that do not cross keep smooth edges") {
+    std::vector<KXPPoint> round;
+    for (int i = 0; i < 4'000; ++i) {
+        const double angle = i * 2 * 3.14159265358979 / 4'000;
+        round.push_back({std::lround(400 + 300 * std::cos(angle)), std::lround(400 + 300 * std::sin(angle))});
+    }
+    Canvas canvas(kSide, kSide);
+    PlugInPage(L"VectorRaster.dll", canvas).Fill(*Polygon(round), nullptr);
+    const int black = CountOf(canvas, canvas.Bounds(), kBlack);
+    const int white = CountOf(canvas, canvas.Bounds(), kWhite);
+    CHECK(black == doctest::Approx(3.14159 * 75 * 75).epsilon(0.02));
+    CHECK(kSide * kSide - black - white > 200);  // shades along the edge
 }
 
 TEST_CASE("a heavy shape stops in its middle when the caller asks, and is whole when nobody does") {
