@@ -1,11 +1,12 @@
 #include "core/scanline.h"
 
-#include "core/path.h"
-
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <utility>
+
+#include "core/path.h"
 
 namespace {
 
