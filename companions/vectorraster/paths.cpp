@@ -56,12 +56,21 @@ void PaintPath(const Painter& painter, const PathObject& object) {
     Shape shape = page.ToPixels(object.path);
     const SIZE line = pen ? LineWidth(*pen, page.Scale()) : SIZE{};
     pen ? shape.SnapForLine(line) : shape.SnapRectangles();
-    const RECT bounds = shape.Bounds(std::max(line.cx, line.cy) / 2.0);
+    RECT bounds = shape.Bounds(std::max(line.cx, line.cy) / 2.0);
     const UniqueImage sharp = filled ? SharpFill(painter, shape, object.path, bounds) : nullptr;
+    // A pen gives the outline a pixel already, and a tangle has no lines to keep.
+    const auto hairlines = filled && !pen && !sharp ? shape.Hairlines() : std::vector<std::pair<Shape, double>>{};
+    if (!hairlines.empty()) InflateRect(&bounds, 1, 1);
     painter.Paint(bounds, [&](cairo_t* cairo) {
         if (filled) {
             SetBrush(cairo, page, *brush, object.brushOrigin ? *object.brushOrigin : POINT{});
             sharp ? cairo_mask_surface(cairo, sharp.get(), 0, 0) : Fill(cairo, shape, FillRuleOf(object.path));
+        }
+        for (const auto& [outline, width] : hairlines) {
+            outline.Trace(cairo);
+            cairo_set_line_width(cairo, width);
+            cairo_set_line_join(cairo, CAIRO_LINE_JOIN_ROUND);
+            cairo_stroke(cairo);
         }
         if (pen) Stroke(cairo, shape, line, pen->colour);
     });

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/path.h"
 #include "platform/win/gdi.h"
 
 namespace {
@@ -127,6 +128,22 @@ void Shape::SnapForLine(SIZE lineWidth) {
             vertex.at = {SnapCentre(vertex.at.x, lineWidth.cx), SnapCentre(vertex.at.y, lineWidth.cy)};
         }
     }
+}
+
+std::vector<std::pair<Shape, double>> Shape::Hairlines() const {
+    std::vector<std::pair<Shape, double>> hairlines;
+    std::vector<Point> corners;
+    for (const Figure& figure : figures_) {
+        // The control points stand close enough to a thin curve.
+        corners.clear();
+        std::ranges::transform(figure, std::back_inserter(corners), &Vertex::at);
+        const double width = ThicknessOf(std::span<const Point>(corners));
+        if (figure.size() < 2 || !IsThinnerThanPixel(width)) continue;
+        Shape outline;
+        outline.figures_.push_back(figure);
+        hairlines.emplace_back(std::move(outline), 1 - width);
+    }
+    return hairlines;
 }
 
 std::optional<Box> Shape::Extent() const {

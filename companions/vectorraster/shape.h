@@ -55,6 +55,10 @@ public:
     // Where a figure has level and upright sides only, moves them so that a line of that many pixels is sharp.
     void SnapForLine(SIZE lineWidth);
 
+    // The figures thinner than a pixel, each with the width of the line along its outline that makes it one pixel
+    // wide, as GDI makes any line.
+    std::vector<std::pair<Shape, double>> Hairlines() const;
+
     // The box of the points and control points. Nothing for an empty shape.
     std::optional<Box> Extent() const;
     // The pixels that the shape can touch when it is drawn with that margin.

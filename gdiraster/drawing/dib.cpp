@@ -59,9 +59,13 @@ void Dib::Stretch(HDC dc, const KXPBltPos& position, DWORD operation) const {
 }
 
 UniqueBrush Dib::CreateBrush() const {
+    return UniqueBrush(CreateDIBPatternBrushPt(Packed().data(), DIB_RGB_COLORS));
+}
+
+ByteBuffer Dib::Packed() const {
     const DibInfo info(bitmap_, bitmap_.height);
     ByteWriter packed;
     packed.Append(info.Used());
     packed.Append(PixelsOf(bitmap_).first(info.header.biSizeImage));
-    return UniqueBrush(CreateDIBPatternBrushPt(packed.Finish().data(), DIB_RGB_COLORS));
+    return packed.Finish();
 }

@@ -20,6 +20,8 @@ public:
     // The source must lie within the bitmap and have its corners in order.
     void Stretch(HDC dc, const KXPBltPos& position, DWORD operation) const;
     UniqueBrush CreateBrush() const;
+    // The header, the palette and the pixels in one block, as brushes and pens take a pattern.
+    ByteBuffer Packed() const;
 
 private:
     std::optional<OwnedBitmap> owned_;

@@ -8,25 +8,51 @@
 
 namespace {
 
+struct DoublePoint {
+    double x;
+    double y;
+};
+
 constexpr DWORD kPatternAnd = 0x00A000C9;
 
 // The round corners of a line that is many pages wide would take minutes.
 constexpr double kWidestLinePixels = 4096;
 
-// Null for a kind or a depth that has no brush: the device context's own brush fills the path then.
-UniqueBrush CreateBrush(const KXPBrush& brush) {
-    static constexpr LOGBRUSH kHollow{BS_HOLLOW};
-    switch (brush.kind) {
-        case KXP_BRUSH_HOLLOW:
-            return UniqueBrush(CreateBrushIndirect(&kHollow));
-        case KXP_BRUSH_SOLID:
-            return UniqueBrush(CreateSolidBrush(brush.colour));
-        case KXP_BRUSH_PATTERN:
-            return HasDrawnDepth(*brush.pattern) ? Dib(*brush.pattern).CreateBrush() : nullptr;
-        default:
-            return nullptr;
+// What a brush paints with, in the form that brushes and pens both take.
+class Paint {
+public:
+    // Nothing for a kind or a depth that has no brush: the device context's own brush fills the path then.
+    static std::optional<Paint> Of(const KXPBrush& brush) {
+        switch (brush.kind) {
+            case KXP_BRUSH_HOLLOW:
+                return Paint(LOGBRUSH{BS_HOLLOW});
+            case KXP_BRUSH_SOLID:
+                return Paint(LOGBRUSH{BS_SOLID, brush.colour});
+            case KXP_BRUSH_PATTERN:
+                if (!HasDrawnDepth(*brush.pattern)) return std::nullopt;
+                return Paint(Dib(*brush.pattern).Packed());
+            default:
+                return std::nullopt;
+        }
     }
-}
+
+    UniqueBrush Brush() const { return UniqueBrush(CreateBrushIndirect(&brush_)); }
+
+    // One device pixel wide while the world transform is the identity.
+    UniquePen Hairline() const {
+        constexpr DWORD kStyle = PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_ROUND | PS_JOIN_ROUND;
+        return UniquePen(ExtCreatePen(kStyle, 1, &brush_, 0, nullptr));
+    }
+
+private:
+    explicit Paint(const LOGBRUSH& brush) : brush_(brush) {}
+    explicit Paint(ByteBuffer pattern) : brush_{BS_DIBPATTERNPT, DIB_RGB_COLORS}, pattern_(std::move(pattern)) {
+        brush_.lbHatch = reinterpret_cast<ULONG_PTR>(pattern_.data());
+    }
+
+    LOGBRUSH brush_;
+    ByteBuffer pattern_;
+};
 
 UniquePen CreatePen(HDC dc, const KXPPen& pen) {
     const double width = std::min<double>(pen.width * KXP_PEN_SCALE, kWidestLinePixels / DeviceScaleOf(dc));
@@ -65,6 +91,63 @@ std::optional<RECT> PixelsOfThinRule(HDC dc, const PathObject& object) {
     return RECT{left, top, right, bottom};
 }
 
+// Whether drawing twice leaves what drawing once does, by the truth table at R2_BLACK + 2 * drawn + present.
+bool IsIdempotent(int binaryOperation) {
+    const int table = binaryOperation - R2_BLACK;
+    const auto apply = [table](int drawn, int present) { return table >> (2 * drawn + present) & 1; };
+    return std::ranges::all_of(std::array{0, 1, 2, 3}, [&](int bits) {
+        const int drawn = bits >> 1;
+        const int once = apply(drawn, bits & 1);
+        return apply(drawn, once) == once;
+    });
+}
+
+using PageFigure = std::vector<POINT>;
+
+// GDI fills only the pixels whose centres a shape covers, so a figure thinner than a pixel breaks up or vanishes. These
+// are such figures of the current path, which this flattens, in the device's units.
+std::vector<PageFigure> HairlinesOfPath(HDC dc) {
+    XFORM m;
+    if (!GetWorldTransform(dc, &m) || !FlattenPath(dc)) return {};
+    const int count = GetPath(dc, nullptr, nullptr, 0);
+    if (count <= 0) return {};
+    std::vector<POINT> points(count);
+    std::vector<BYTE> types(count);
+    if (GetPath(dc, points.data(), types.data(), count) != count) return {};
+
+    std::vector<std::vector<DoublePoint>> figures;
+    for (int i = 0; i < count; ++i) {
+        if ((types[i] & ~PT_CLOSEFIGURE) == PT_MOVETO || figures.empty()) figures.emplace_back();
+        const auto [x, y] = points[i];
+        figures.back().push_back({x * m.eM11 + y * m.eM21 + m.eDx, x * m.eM12 + y * m.eM22 + m.eDy});
+    }
+    std::vector<PageFigure> hairlines;
+    for (const auto& figure : figures) {
+        if (figure.size() < 2 || !IsThinnerThanPixel(ThicknessOf(std::span(figure)))) continue;
+        PageFigure& rounded = hairlines.emplace_back();
+        for (const auto [x, y] : figure) {
+            rounded.push_back({std::lround(x), std::lround(y)});
+        }
+    }
+    return hairlines;
+}
+
+// Gives each figure the pixels of a line one pixel wide along its outline, as GDI gives any line.
+void DrawHairlines(HDC dc, const Paint& paint, std::vector<PageFigure> figures) {
+    const ScopedSaveDC saved(dc);
+    ModifyWorldTransform(dc, nullptr, MWT_IDENTITY);
+    const UniquePen pen = paint.Hairline();
+    const ScopedSelect selected(dc, pen.get());
+    std::vector<POINT> points;
+    std::vector<DWORD> counts;
+    for (PageFigure& figure : figures) {
+        figure.push_back(figure.front());
+        points.insert(points.end(), figure.begin(), figure.end());
+        counts.push_back(figure.size());
+    }
+    PolyPolyline(dc, points.data(), counts.data(), counts.size());
+}
+
 // XOR, AND, XOR: the colour shows where the mask is black, and the two XORs cancel where it is white.
 template <class AndMask>
 void FillThroughMask(HDC dc, const RECT& box, COLORREF colour, AndMask andMask) {
@@ -100,7 +183,8 @@ void GdiDrawPathWithCheckpoints(HDC dc, const PathObject& object, const Checkpoi
     if (IsMasked(object)) return GdiFillPathMasked(dc, object);
     if (!object.brush && !object.pen) return;
 
-    const UniqueBrush brush = object.brush ? CreateBrush(*object.brush) : nullptr;
+    const auto paint = object.brush ? Paint::Of(*object.brush) : std::nullopt;
+    const UniqueBrush brush = paint ? paint->Brush() : nullptr;
     const UniquePen pen = object.pen ? CreatePen(dc, *object.pen) : nullptr;
     const ScopedClip clip(dc, object.clip, checkpoint);
     if (brush) SelectObject(dc, brush.get());
@@ -120,6 +204,11 @@ void GdiDrawPathWithCheckpoints(HDC dc, const PathObject& object, const Checkpoi
     } else {
         GdiBuildPath(dc, object.path);
     }
+    // A pen gives the outline a pixel already.
+    const bool fillsAlone = paint && !object.pen && object.brush->kind != KXP_BRUSH_HOLLOW;
+    const auto hairlines =
+        fillsAlone && IsIdempotent(BinaryRasterOperation(object.mix)) ? HairlinesOfPath(dc) : std::vector<PageFigure>{};
     const auto draw = !object.pen ? FillPath : object.brush ? StrokeAndFillPath : StrokePath;
     draw(dc);
+    if (!hairlines.empty()) DrawHairlines(dc, *paint, hairlines);
 }
