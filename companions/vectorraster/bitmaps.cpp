@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "core/pattern.h"
+
 namespace {
 
 // Stretched bitmaps are painted in strips of about this many pixels.
@@ -63,7 +65,7 @@ void PaintThrough(const Painter& painter, RECT area, const std::optional<Mask>& 
     UniquePattern stencil;
     std::optional<PlacedBitmap> stretched;
     if (mask && mask->position.flags & KXP_MASKPOS_PATTERN) {
-        stencil = CreateTiles(painter.Page(), PixelSource::Mask(mask->bitmap), mask->position.origin);
+        stencil = CreateTiles(painter.Page(), mask->bitmap, Tiling::Mask, mask->position.origin, area);
     } else if (mask) {
         stretched.emplace(painter.Page(), PixelSource::Mask(mask->bitmap), mask->position.stretch);
         area = Intersection(area, stretched->Bounds());
@@ -82,22 +84,33 @@ void PaintThrough(const Painter& painter, RECT area, const std::optional<Mask>& 
 
 }  // namespace
 
-UniquePattern CreateTiles(const PageImage& page, const PixelSource& source, POINT origin) {
-    const int width = source.Bitmap().width;
-    const int height = source.Bitmap().height;
-    if (int64_t{width} * height > kMostTilePixels) throw std::length_error("a pattern is too large");
-    const UniqueImage tile = CreateImage(CAIRO_FORMAT_ARGB32, {0, 0, width, height});
-    const ImageRows<Pixel> rows(tile.get());
-    for (int y = 0; y < height; ++y) {
-        source.ReadRow(y, std::span(rows[y], width));
-    }
+UniquePattern CreateTiles(const PageImage& page, const KXPBitmap& bitmap, Tiling tiling, POINT origin,
+                          const RECT& box) {
+    if (int64_t{bitmap.width} * bitmap.height > kMostTilePixels) throw std::length_error("a pattern is too large");
+    const Point scale = page.Scale();
+    const Point offset = page.ToPixels(Point{0, 0});
+    const auto shown =
+        PatternOnDevice(bitmap, origin, {scale.x, scale.y, offset.x, offset.y}, Intersection(box, page.Bounds()), true);
+    if (!shown) return UniquePattern(cairo_pattern_create_rgba(0, 0, 0, 0));
 
-    const Point corner = page.ToPixels(PointOf(origin));
+    const KXPBitmap& pixels = *shown->pixels;
+    const UniqueImage tile = CreateImage(CAIRO_FORMAT_ARGB32, {0, 0, pixels.width, pixels.height});
+    const ImageRows<Pixel> rows(tile.get());
+    ByteBuffer row(size_t(pixels.width) * 3);
+    for (int y = 0; y < pixels.height; ++y) {
+        ConvertRow(pixels, y, row);
+        for (int x = 0; x < pixels.width; ++x) {
+            const COLORREF colour = RGB(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
+            // A mask lets through what is black, and shows nothing of its own colour.
+            rows[y][x] = tiling == Tiling::Brush ? PixelOf(colour) : Pixel{255u - GetGValue(colour)} << 24;
+        }
+    }
     cairo_matrix_t matrix;
-    cairo_matrix_init_translate(&matrix, -RoundPixel(corner.x) % width, -RoundPixel(corner.y) % height);
+    cairo_matrix_init_translate(&matrix, -shown->at.x, -shown->at.y);
     UniquePattern tiles(cairo_pattern_create_for_surface(tile.get()));
     cairo_pattern_set_matrix(tiles.get(), &matrix);
     cairo_pattern_set_extend(tiles.get(), CAIRO_EXTEND_REPEAT);
+    cairo_pattern_set_filter(tiles.get(), CAIRO_FILTER_NEAREST);
     return tiles;
 }
 

@@ -9,8 +9,12 @@ struct Mask {
     const KXPMaskPos& position;
 };
 
-// Repeats the bitmap from a point of the page. As with a brush of GDI, its pixels are the device's at any zoom.
-UniquePattern CreateTiles(const PageImage& page, const PixelSource& source, POINT origin);
+// A brush paints its bitmap's colours; a mask lets through where its bitmap is black.
+enum class Tiling { Brush, Mask };
+
+// Repeats the bitmap from a point of the page, a pixel of it to a page unit, with enough of it for the pixels of the
+// box. Where it shrinks, each pixel is the mean of what it covers. A mask has one bit to the pixel.
+UniquePattern CreateTiles(const PageImage& page, const KXPBitmap& bitmap, Tiling tiling, POINT origin, const RECT& box);
 
 void PaintPicture(const Painter& painter, const PixelSource& picture, const KXPBltPos& position,
                   const std::optional<Mask>& mask);

@@ -4,9 +4,9 @@
 
 namespace {
 
-void SetBrush(cairo_t* cairo, const PageImage& page, const KXPBrush& brush, POINT origin) {
+void SetBrush(cairo_t* cairo, const PageImage& page, const KXPBrush& brush, POINT origin, const RECT& box) {
     if (brush.kind == KXP_BRUSH_PATTERN) {
-        cairo_set_source(cairo, CreateTiles(page, PixelSource::Picture(*brush.pattern), origin).get());
+        cairo_set_source(cairo, CreateTiles(page, *brush.pattern, Tiling::Brush, origin, box).get());
     } else {
         SetColour(cairo, brush.colour);
     }
@@ -63,7 +63,7 @@ void PaintPath(const Painter& painter, const PathObject& object) {
     if (!hairlines.empty()) InflateRect(&bounds, 1, 1);
     painter.Paint(bounds, [&](cairo_t* cairo) {
         if (filled) {
-            SetBrush(cairo, page, *brush, object.brushOrigin ? *object.brushOrigin : POINT{});
+            SetBrush(cairo, page, *brush, object.brushOrigin ? *object.brushOrigin : POINT{}, painter.Visible(bounds));
             sharp ? cairo_mask_surface(cairo, sharp.get(), 0, 0) : Fill(cairo, shape, FillRuleOf(object.path));
         }
         for (const auto& [outline, width] : hairlines) {

@@ -25,9 +25,13 @@ bool IsSame(const PdfPendingOp& a, const PdfPendingOp& b) {
 
 }  // namespace
 
-PdfPendingOp PdfPendingOp::OfPath(const KXPPath& path, const KXPPath* clip, const KXPBrush& brush) {
+PdfPendingOp PdfPendingOp::OfPath(const KXPPath& path, const KXPPath* clip, const KXPBrush& brush,
+                                  const POINT* origin) {
     if (brush.kind == KXP_BRUSH_SOLID) return {.path = OwnedPath(path), .colour = brush.colour, .clip = CopyOf(clip)};
-    return {.path = OwnedPath(path), .bitmap = OwnedBitmap(*brush.pattern), .clip = CopyOf(clip)};
+    return {.path = OwnedPath(path),
+            .bitmap = OwnedBitmap(*brush.pattern),
+            .origin = origin ? *origin : POINT{},
+            .clip = CopyOf(clip)};
 }
 
 PdfPendingOp PdfPendingOp::OfImage(const KXPBitmap& image, const KXPPath* clip, const KXPBltPos& position) {
@@ -72,7 +76,7 @@ void PdfMaskMerge::Draw(const PdfPendingOp& step, RasterOp op) {
     if (!step.path) return painter_.DrawImage(**step.bitmap, nullptr, step.clip.get(), step.position, op);
     const KXPBrush brush = step.bitmap ? KXPBrush{.kind = KXP_BRUSH_PATTERN, .pattern = step.bitmap->get()}
                                        : KXPBrush{.kind = KXP_BRUSH_SOLID, .colour = step.colour};
-    painter_.DrawPath(**step.path, step.clip.get(), nullptr, &brush, op);
+    painter_.DrawPath(**step.path, step.clip.get(), nullptr, &brush, op, step.origin);
 }
 
 void PdfMaskMerge::DrawThrough(const PdfPendingOp& ink, const PdfPendingOp& mask) {
@@ -90,7 +94,8 @@ void PdfMaskMerge::PdfDrawPendingPath(const PdfPendingOp& ink, const PdfPendingO
     page.Clip(ink.clip.get());
     page.Clip(ink.path->get());
     painter_.PaintThrough(ink.colour, **mask.bitmap,
-                          mask.path ? PdfPainter::MaskPlace(mask.path->get()) : PdfPainter::MaskPlace(mask.position));
+                          mask.path ? PdfPainter::MaskPlace(mask.path->get()) : PdfPainter::MaskPlace(mask.position),
+                          mask.origin);
 }
 
 void PdfMaskMerge::PdfDrawPendingImage(const PdfPendingOp& ink, const PdfPendingOp& mask) {

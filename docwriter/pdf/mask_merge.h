@@ -7,13 +7,14 @@
 
 // One step: a path that is filled, or an image.
 struct PdfPendingOp {
-    static PdfPendingOp OfPath(const KXPPath& path, const KXPPath* clip, const KXPBrush& brush);
+    static PdfPendingOp OfPath(const KXPPath& path, const KXPPath* clip, const KXPBrush& brush, const POINT* origin);
     static PdfPendingOp OfImage(const KXPBitmap& image, const KXPPath* clip, const KXPBltPos& position);
 
     std::optional<OwnedPath> path;
     std::optional<OwnedBitmap> bitmap;  // the image, or the pattern of the path
     COLORREF colour = 0;                // of a path without a pattern
     KXPBltPos position{};               // of an image
+    POINT origin{};                     // of the pattern
     OwnedPath clip;
 };
 

@@ -6,15 +6,15 @@
 
 namespace {
 
-// Where the first tile that reaches the page begins, when the tiles start at the origin.
-LONG FirstTile(LONG origin, int tileSide) {
-    return origin < 0 ? origin % tileSide : origin;
+// Where the tile begins that holds the point, when the tiles start at the origin.
+LONG FirstTile(LONG at, LONG origin, int tileSide) {
+    return at - ((int64_t{at} - origin) % tileSide + tileSide) % tileSide;
 }
 
 }  // namespace
 
 void PdfPainter::DrawPath(const KXPPath& path, const KXPPath* clip, const KXPPen* pen, const KXPBrush* brush,
-                          RasterOp op) {
+                          RasterOp op, POINT patternOrigin) {
     const bool isSolid = IsBrushOfKind(brush, KXP_BRUSH_SOLID);
     const bool isPatterned = IsBrushOfKind(brush, KXP_BRUSH_PATTERN);
     if (!isSolid && !isPatterned && !pen) return;
@@ -24,7 +24,7 @@ void PdfPainter::DrawPath(const KXPPath& path, const KXPPath* clip, const KXPPen
     page_.SetBlendMode(op.Blend());
     if (isPatterned) {
         const OwnedBitmap tile = PdfTilePattern(*brush->pattern);
-        Tile(InkImage(*tile, nullptr, op), *tile, path);
+        Tile(InkImage(*tile, nullptr, op), *tile, path, patternOrigin);
     }
     if (isSolid) page_.SetFillColour(op.InkFor(brush->colour));
     if (pen) {
@@ -46,14 +46,14 @@ void PdfPainter::DrawImage(const KXPBitmap& image, const KXPBitmap* mask, const 
     Place(object, image, position);
 }
 
-void PdfPainter::PaintThrough(COLORREF colour, const KXPBitmap& mask, const MaskPlace& place) {
+void PdfPainter::PaintThrough(COLORREF colour, const KXPBitmap& mask, const MaskPlace& place, POINT patternOrigin) {
     const auto* const inPath = std::get_if<const KXPPath*>(&place);
     const std::optional<OwnedBitmap> tile = inPath ? std::optional(PdfTilePattern(mask)) : std::nullopt;
     const KXPBitmap& bits = tile ? **tile : mask;
     const HPDF_Image stencil = pictures_.EncodePdfMask(bits);
     const PdfPage::SavedState saved(page_);
     page_.SetFillColour(colour);
-    inPath ? Tile(stencil, bits, **inPath) : Place(stencil, bits, std::get<KXPBltPos>(place));
+    inPath ? Tile(stencil, bits, **inPath, patternOrigin) : Place(stencil, bits, std::get<KXPBltPos>(place));
 }
 
 HPDF_Image PdfPainter::InkImage(const KXPBitmap& image, const KXPBitmap* mask, RasterOp op) {
@@ -66,8 +66,8 @@ void PdfPainter::Place(HPDF_Image image, const KXPBitmap& bitmap, const KXPBltPo
     page_.PdfDrawImageAt(image, ExtentOf(bitmap, position));
 }
 
-// Fills the path from the top left corner of its box, as far as it is on the page.
-void PdfPainter::Tile(HPDF_Image image, const KXPBitmap& tile, const KXPPath& path) {
+// Fills the path with tiles that start at the origin, as far as it is on the page.
+void PdfPainter::Tile(HPDF_Image image, const KXPBitmap& tile, const KXPPath& path, POINT origin) {
     const auto box = PathBounds(path);
     if (!box) return;
     const auto [left, right] = std::minmax(box->left, box->right);
@@ -77,9 +77,10 @@ void PdfPainter::Tile(HPDF_Image image, const KXPBitmap& tile, const KXPPath& pa
     const PdfPage::SavedState saved(page_);
     page_.Clip(&path);
     Extent place{.width = static_cast<double>(tile.width), .height = static_cast<double>(tile.height)};
-    for (place.top = FirstTile(top, tile.height); place.top < std::min(bottom, page.bottom); place.top += tile.height) {
-        for (place.left = FirstTile(left, tile.width); place.left < std::min(right, page.right);
-             place.left += tile.width) {
+    const LONG firstTop = FirstTile(std::max(top, page.top), origin.y, tile.height);
+    const LONG firstLeft = FirstTile(std::max(left, page.left), origin.x, tile.width);
+    for (place.top = firstTop; place.top < std::min(bottom, page.bottom); place.top += tile.height) {
+        for (place.left = firstLeft; place.left < std::min(right, page.right); place.left += tile.width) {
             page_.PdfDrawImageAt(image, place);
         }
     }

@@ -15,7 +15,9 @@ public:
 
     PdfPage& Page() const { return page_; }
 
-    void DrawPath(const KXPPath& path, const KXPPath* clip, const KXPPen* pen, const KXPBrush* brush, RasterOp op = {});
+    // A pattern has a pixel to a page unit, and its tiles begin at the origin on the page.
+    void DrawPath(const KXPPath& path, const KXPPath* clip, const KXPPen* pen, const KXPBrush* brush, RasterOp op = {},
+                  POINT patternOrigin = {});
 
     // The mask is stretched over all of the image.
     void DrawImage(const KXPBitmap& image, const KXPBitmap* mask, const KXPPath* clip, const KXPBltPos& position,
@@ -24,13 +26,13 @@ public:
     // Where a mask lies: in its position, or repeated inside a path.
     using MaskPlace = std::variant<KXPBltPos, const KXPPath*>;
 
-    // Paints the colour where the mask shows.
-    void PaintThrough(COLORREF colour, const KXPBitmap& mask, const MaskPlace& place);
+    // Paints the colour where the mask shows. A mask that repeats begins at the origin on the page.
+    void PaintThrough(COLORREF colour, const KXPBitmap& mask, const MaskPlace& place, POINT patternOrigin = {});
 
 private:
     HPDF_Image InkImage(const KXPBitmap& image, const KXPBitmap* mask, RasterOp op);
     void Place(HPDF_Image image, const KXPBitmap& bitmap, const KXPBltPos& position);
-    void Tile(HPDF_Image image, const KXPBitmap& tile, const KXPPath& path);
+    void Tile(HPDF_Image image, const KXPBitmap& tile, const KXPPath& path, POINT origin);
 
     PdfPage& page_;
     PdfPictures& pictures_;

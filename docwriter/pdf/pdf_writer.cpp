@@ -140,7 +140,7 @@ int CWrtPDF::TextOut(const KXPText& text, const KXFontInfo& font, const KXFontFi
 }
 
 int CWrtPDF::Glyph(const KXPPath& path, const KXPPath* clip, const KXPPen* pen, const KXPBrush* brush,
-                   const KXPBitmap* mask, const POINT*, const KXPMix* mix) {
+                   const KXPBitmap* mask, const POINT* brushOrigin, const KXPMix* mix) {
     if (!page_) return WithoutPage();
     return Attempt([&] {
         if (!PathBounds(path)) return;
@@ -151,12 +151,15 @@ int CWrtPDF::Glyph(const KXPPath& path, const KXPPath* clip, const KXPPen* pen, 
         PdfFlushBands();
         const bool isStep = !pen && !mask;
         if (isStep && isSolid && HasRop(mix, KXP_ROP_PATINVERT)) {
-            Attempt([&] { page_->merge.Xor(PdfPendingOp::OfPath(path, clip, *brush)); }, Blame::EarlierCalls);
+            Attempt([&] { page_->merge.Xor(PdfPendingOp::OfPath(path, clip, *brush, brushOrigin)); },
+                    Blame::EarlierCalls);
         } else if (isStep && (isSolid || isPatterned) && HasRop(mix, KXP_ROP_MASKPAT)) {
-            Attempt([&] { page_->merge.And(PdfPendingOp::OfPath(path, clip, *brush)); }, Blame::EarlierCalls);
+            Attempt([&] { page_->merge.And(PdfPendingOp::OfPath(path, clip, *brush, brushOrigin)); },
+                    Blame::EarlierCalls);
         } else {
             FlushSteps();
-            page_->painter.DrawPath(path, clip, pen, brush, RasterOp::OfPath(mix));
+            page_->painter.DrawPath(path, clip, pen, brush, RasterOp::OfPath(mix),
+                                    brushOrigin ? *brushOrigin : POINT{});
         }
     });
 }

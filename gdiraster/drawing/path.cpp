@@ -3,6 +3,7 @@
 
 #include "core/path.h"
 #include "gdiraster/drawing/drawing.h"
+#include "gdiraster/drawing/pattern.h"
 #include "gdiraster/drawing/shape.h"
 #include "gdiraster/drawing/stretch.h"
 
@@ -22,15 +23,20 @@ constexpr double kWidestLinePixels = 4096;
 class Paint {
 public:
     // Nothing for a kind or a depth that has no brush: the device context's own brush fills the path then.
-    static std::optional<Paint> Of(const KXPBrush& brush) {
+    static std::optional<Paint> Of(HDC dc, const PathObject& object) {
+        const KXPBrush& brush = *object.brush;
         switch (brush.kind) {
             case KXP_BRUSH_HOLLOW:
                 return Paint(LOGBRUSH{BS_HOLLOW});
             case KXP_BRUSH_SOLID:
                 return Paint(LOGBRUSH{BS_SOLID, brush.colour});
-            case KXP_BRUSH_PATTERN:
+            case KXP_BRUSH_PATTERN: {
                 if (!HasDrawnDepth(*brush.pattern)) return std::nullopt;
-                return Paint(Dib(*brush.pattern).Packed());
+                const POINT origin = object.brushOrigin ? *object.brushOrigin : POINT{};
+                auto pattern = PatternFor(dc, *brush.pattern, origin, *PathBounds(object.path), Shrinking::Average);
+                if (!pattern) return Paint(LOGBRUSH{BS_HOLLOW});
+                return Paint(std::move(*pattern));
+            }
             default:
                 return std::nullopt;
         }
@@ -44,26 +50,28 @@ public:
         return UniquePen(ExtCreatePen(kStyle, 1, &brush_, 0, nullptr));
     }
 
+    // A pattern's pixels stand where they belong only from here on.
+    void Align(HDC dc) const {
+        if (pattern_) AlignBrush(dc, *pattern_);
+    }
+
 private:
     explicit Paint(const LOGBRUSH& brush) : brush_(brush) {}
-    explicit Paint(ByteBuffer pattern) : brush_{BS_DIBPATTERNPT, DIB_RGB_COLORS}, pattern_(std::move(pattern)) {
-        brush_.lbHatch = reinterpret_cast<ULONG_PTR>(pattern_.data());
+    explicit Paint(DevicePattern pattern)
+        : brush_{BS_DIBPATTERNPT, DIB_RGB_COLORS},
+          packed_(Dib(*pattern.pixels).Packed()),
+          pattern_(std::move(pattern)) {
+        brush_.lbHatch = reinterpret_cast<ULONG_PTR>(packed_.data());
     }
 
     LOGBRUSH brush_;
-    ByteBuffer pattern_;
+    ByteBuffer packed_;
+    std::optional<DevicePattern> pattern_;
 };
 
 UniquePen CreatePen(HDC dc, const KXPPen& pen) {
     const double width = std::min<double>(pen.width * KXP_PEN_SCALE, kWidestLinePixels / DeviceScaleOf(dc));
     return UniquePen(::CreatePen(PS_SOLID, static_cast<int>(width), pen.colour));
-}
-
-// GDI takes this one point in device pixels.
-void SetBrushOrigin(HDC dc, const POINT* origin) {
-    if (!origin) return;
-    POINT pixel = *origin;
-    if (LPtoDP(dc, &pixel, 1)) SetBrushOrgEx(dc, pixel.x, pixel.y, nullptr);
 }
 
 void FillBox(HDC dc, const RECT& box, HBRUSH brush, DWORD operation) {
@@ -164,8 +172,10 @@ void GdiFillPathMasked(HDC dc, const PathObject& object) {
     clip.NarrowTo(box);  // beyond the box, the mask would paint black
 
     if (object.maskPos->flags & KXP_MASKPOS_PATTERN) {
-        const UniqueBrush pattern = Dib(*object.mask).CreateBrush();
-        SetBrushOrigin(dc, object.brushOrigin ? object.brushOrigin : &object.maskPos->origin);
+        const POINT origin = object.brushOrigin ? *object.brushOrigin : object.maskPos->origin;
+        const auto tiles = PatternFor(dc, *object.mask, origin, box, Shrinking::Pick);
+        const UniqueBrush pattern = tiles ? Dib(*tiles->pixels).CreateBrush() : nullptr;
+        if (tiles) AlignBrush(dc, *tiles);
         if (pattern) FillThroughMask(dc, box, colour, [&] { FillBox(dc, box, pattern.get(), kPatternAnd); });
     } else if (!BlendThroughShrunkMask(dc, colour, *object.mask, object.maskPos->stretch)) {
         const auto mask = StretchedBitmap::Make(dc, *object.mask, object.maskPos->stretch, Shrinking::Pick);
@@ -183,13 +193,13 @@ void GdiDrawPathWithCheckpoints(HDC dc, const PathObject& object, const Checkpoi
     if (IsMasked(object)) return GdiFillPathMasked(dc, object);
     if (!object.brush && !object.pen) return;
 
-    const auto paint = object.brush ? Paint::Of(*object.brush) : std::nullopt;
+    const auto paint = object.brush ? Paint::Of(dc, object) : std::nullopt;
     const UniqueBrush brush = paint ? paint->Brush() : nullptr;
     const UniquePen pen = object.pen ? CreatePen(dc, *object.pen) : nullptr;
     const ScopedClip clip(dc, object.clip, checkpoint);
     if (brush) SelectObject(dc, brush.get());
     if (pen) SelectObject(dc, pen.get());
-    SetBrushOrigin(dc, object.brushOrigin);
+    if (paint) paint->Align(dc);
     SetROP2(dc, BinaryRasterOperation(object.mix));
     if (const auto heavy = object.brush ? HeavyPolygons(dc, object.path) : std::nullopt) {
         FillInBands(dc, *heavy, object.path.flags & KXP_PATH_WINDING, checkpoint);

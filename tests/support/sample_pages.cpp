@@ -270,12 +270,6 @@ std::vector<ColourProbe> EveryKindProbes() {
     return probes;
 }
 
-POINT EveryKindPatternOrigin() {
-    const std::vector<Exhibit> exhibits = Exhibits();
-    const Cell cell = CellOf(std::ranges::find(exhibits, &DrawPattern, &Exhibit::draw) - exhibits.begin());
-    return {cell.x, cell.y};
-}
-
 void PrintWithUnreadablePage(const std::wstring& path, COLORREF colour) {
     const auto print = [&](int pages) {
         PrintJob job(path);

@@ -35,5 +35,3 @@ struct ColourProbe {
     COLORREF colour;
 };
 std::vector<ColourProbe> EveryKindProbes();
-// Where the brush of the probes called "pattern" begins. They take each of its pixels for a page unit.
-POINT EveryKindPatternOrigin();

@@ -45,11 +45,8 @@ COLORREF MeanColour(const Canvas& canvas, POINT corner, int side) {
     return RGB(red / count, green / count, blue / count);
 }
 
-// On a screen only the origin of a pattern is scaled: its pixels are the screen's, as with any brush of GDI.
 POINT PixelOf(const ColourProbe& probe) {
-    const POINT scaled = probe.what == std::string_view("pattern") ? EveryKindPatternOrigin() : probe.at;
-    return {MulDiv(scaled.x, kScreenDpi, kA4Page.dpiX) + probe.at.x - scaled.x,
-            MulDiv(scaled.y, kScreenDpi, kA4Page.dpiY) + probe.at.y - scaled.y};
+    return {MulDiv(probe.at.x, kScreenDpi, kA4Page.dpiX), MulDiv(probe.at.y, kScreenDpi, kA4Page.dpiY)};
 }
 
 bool SameRecords(const std::vector<ViewObjInfo>& a, const std::vector<ViewObjInfo>& b) {

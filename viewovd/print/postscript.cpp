@@ -140,15 +140,18 @@ void FillWithPictures(HDC dc, const PathObject& object) {
     const auto start = [](LONG edge, int64_t origin, LONG step) -> LONG {
         return edge - ((edge - origin) % step + step) % step;
     };
+    // Drivers cut what reaches beyond the clip themselves, and not to whole pixels of the picture.
     for (LONG y = start(area.top, origin.y, size.cy); y < area.bottom; y += size.cy) {
         for (LONG x = start(area.left, origin.x, size.cx); x < area.right; x += size.cx) {
-            GdiDrawImage(dc, {*block, {{x, y, x + size.cx, y + size.cy}, {0, 0, size.cx, size.cy}}});
+            RECT dst{x, y, x + size.cx, y + size.cy};
+            IntersectRect(&dst, &dst, &area);
+            GdiDrawImage(dc, {*block, {dst, {dst.left - x, dst.top - y, dst.right - x, dst.bottom - y}}});
         }
     }
 }
 
 bool HasColourPattern(const PathObject& object) {
-    return object.brush && object.brush->kind == KXP_BRUSH_PATTERN && object.brush->pattern->bitsPerPixel > 1 &&
+    return object.brush && object.brush->kind == KXP_BRUSH_PATTERN && HasDrawnDepth(*object.brush->pattern) &&
            !FiguresOf(object.path).empty() && BinaryRasterOperation(object.mix) == R2_COPYPEN;
 }
 

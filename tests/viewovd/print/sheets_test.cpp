@@ -181,3 +181,61 @@ TEST_CASE_FIXTURE(Printing, "the chosen pages are printed, one copy after the ot
         CHECK(pages == expected);
     }
 }
+
+TEST_CASE_FIXTURE(Printing, "a pattern has the same cells in the same places on the screen, on paper and in PDF") {
+    // At 96 dpi, a page unit is a pixel of each picture. The printer has six and a quarter of its own for it.
+    constexpr KXPPageInfo kPage{.width = 400, .height = 300, .dpiX = kScreenDpi, .dpiY = kScreenDpi};
+    const auto isBlack = [](int x, int y) { return x < 3 && y < 2; };
+    const OwnedBitmap bilevel = BlackAndWhiteBitmap(8, 6, isBlack);
+    const OwnedBitmap coloured = PaintedBitmap(8, 6, [&](int x, int y) { return isBlack(x, y) ? kBlue : kRed; });
+    const struct {
+        const KXPBitmap& pattern;
+        RECT box;
+        POINT origin;
+        COLORREF black, white;
+    } fills[] = {{*bilevel, {40, 40, 200, 200}, {5, 3}, RGB(0, 0, 0), RGB(255, 255, 255)},
+                 {*coloured, {220, 40, 380, 200}, {-7, 11}, kBlue, kRed}};
+    const auto draw = [&](PrintJob& job) {
+        job.NewPage(kPage);
+        for (const auto& fill : fills) {
+            const KXPBrush brush{.kind = KXP_BRUSH_PATTERN, .pattern = &fill.pattern};
+            job.Path(*OwnedPath::Box(fill.box), &brush, nullptr, nullptr, nullptr, &fill.origin);
+        }
+    };
+    Write(draw);
+    PrintJob pdf(L"pages.pdf");
+    draw(pdf);
+    pdf.Finish();
+
+    // Where a cell of the pattern is a whole three by three pixels, its centre must show its colour.
+    const auto wrongCentres = [&](const std::function<COLORREF(int x, int y)>& at) {
+        int wrong = 0;
+        for (const auto& [pattern, box, origin, black, white] : fills) {
+            const auto blackAt = [&](int x, int y) {
+                return isBlack(((x - origin.x) % 8 + 8) % 8, ((y - origin.y) % 6 + 6) % 6);
+            };
+            for (int y = box.top + 1; y < box.bottom - 1; ++y) {
+                for (int x = box.left + 1; x < box.right - 1; ++x) {
+                    bool even = true;
+                    for (int i = 0; i < 9; ++i) {
+                        even = even && blackAt(x + i % 3 - 1, y + i / 3 - 1) == blackAt(x, y);
+                    }
+                    wrong += even && ColourDistance(at(x, y), blackAt(x, y) ? black : white) > 40;
+                }
+            }
+        }
+        return wrong;
+    };
+    for (const int quality : {kGdiQuality, kVectorQuality}) {
+        CAPTURE(quality);
+        Canvas screen(kPage.width, kPage.height);
+        REQUIRE(OpenedDocument("pages.ovdf", quality).Draw(screen) == VR_OK);
+        screen.SaveBmp(L"screen-" + std::to_wstring(quality) + L".bmp");
+        CHECK(wrongCentres([&](int x, int y) { return screen.At(x, y); }) == 0);
+    }
+    // Finer, so that Ghostscript's rounding stays within a page unit.
+    const RenderedPage sheet = Sheets({}, 1, 4 * kScreenDpi)[0];
+    CHECK(wrongCentres([&](int x, int y) { return sheet.At(4 * x + 2, 4 * y + 2); }) == 0);
+    const RenderedPage pdfPage = PdfJudge(L"pages.pdf").Render(kScreenDpi);
+    CHECK(wrongCentres([&](int x, int y) { return pdfPage.At(x, y); }) == 0);
+}

@@ -1,0 +1,13 @@
+// Pattern brushes at the device's own pixels.
+#pragma once
+
+#include "core/pattern.h"
+#include "gdiraster/drawing/stretch.h"
+
+// The pixels that show a pattern over a box of the page, scaled with the page as the world transform has it, and
+// repeating from the pattern's origin on the page. Nothing when no part of the box is visible.
+std::optional<DevicePattern> PatternFor(HDC dc, const KXPBitmap& pattern, POINT origin, const RECT& box,
+                                        Shrinking shrinking);
+
+// Makes the pixels repeat from their place when they are the device context's brush.
+void AlignBrush(HDC dc, const DevicePattern& pattern);
