@@ -92,16 +92,21 @@ private:
 }  // namespace
 
 std::optional<DevicePattern> PatternOnDevice(const KXPBitmap& pattern, POINT origin, const PageToDevice& mapping,
-                                             const RECT& box, bool averaged) {
-    if (!IsWellFormed(pattern) || box.left >= box.right || box.top >= box.bottom) return std::nullopt;
+                                             const RECT* box, bool averaged, SIZE least) {
+    if (!IsWellFormed(pattern) || (box && (box->left >= box->right || box->top >= box->bottom))) return std::nullopt;
     const auto [scaleX, scaleY, offsetX, offsetY] = mapping;
     const POINT corner{std::lround(origin.x * scaleX + offsetX), std::lround(origin.y * scaleY + offsetY)};
     const auto across = WholePixels(pattern.width * scaleX);
     const auto down = WholePixels(pattern.height * scaleY);
-    RECT area = box;
+    const auto periods = [](LONG period, LONG least) {
+        return (std::max(least, period) + period - 1) / period * period;
+    };
+    RECT area{};
     if (across && down) {
-        area = {corner.x, corner.y, corner.x + *across, corner.y + *down};
-    } else if (int64_t{box.right - box.left} * (box.bottom - box.top) > kMostBoxPixels) {
+        area = {corner.x, corner.y, corner.x + periods(*across, least.cx), corner.y + periods(*down, least.cy)};
+    } else if (box && int64_t{box->right - box->left} * (box->bottom - box->top) <= kMostBoxPixels) {
+        area = *box;
+    } else {
         const LONG width = std::max(1L, std::lround(pattern.width * scaleX));
         const LONG height = std::max(1L, std::lround(pattern.height * scaleY));
         area = {corner.x, corner.y, corner.x + width, corner.y + height};
@@ -111,7 +116,7 @@ std::optional<DevicePattern> PatternOnDevice(const KXPBitmap& pattern, POINT ori
     const auto columns = UnitsUnder(area.left, area.right, scaleX, offsetX, origin.x, averaged);
     const auto rows = UnitsUnder(area.top, area.bottom, scaleY, offsetY, origin.y, averaged);
     if (!averaged) {
-        const uint8_t flags = (pattern.flags & KXP_BMP_565) | KXP_BMP_TOPDOWN;
+        const uint8_t flags = pattern.flags & KXP_BMP_565;
         OwnedBitmap pixels(columns.size(), rows.size(), pattern.bitsPerPixel, flags, PaletteOf(pattern));
         for (size_t y = 0; y < rows.size(); ++y) {
             const Bytes row = RowOf(pattern, rows[y].first - FloorDiv(rows[y].first, pattern.height) * pattern.height);
@@ -122,7 +127,7 @@ std::optional<DevicePattern> PatternOnDevice(const KXPBitmap& pattern, POINT ori
         }
         return DevicePattern{std::move(pixels), {area.left, area.top}};
     }
-    OwnedBitmap pixels(columns.size(), rows.size(), 24, KXP_BMP_TOPDOWN);
+    OwnedBitmap pixels(columns.size(), rows.size(), 24);
     const TiledSums sums(pattern);
     for (size_t y = 0; y < rows.size(); ++y) {
         uint8_t* out = pixels.Row(y).data();

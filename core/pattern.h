@@ -14,14 +14,15 @@ struct PageToDevice {
     double offsetY;
 };
 
-// Device pixels that show the pattern when they repeat from `at`: one period of it where its scaled size is a whole
-// number of pixels, and else the pixels of the box asked for.
+// Device pixels that show the pattern when they repeat from `at`: whole periods of it where its scaled size is a whole
+// number of pixels, and else the pixels of the box asked for, or without one, a period rounded to whole pixels.
 struct DevicePattern {
-    OwnedBitmap pixels;  // top-down; of the pattern's depth and palette unless averaged, else of 24 bits
+    OwnedBitmap pixels;  // of the pattern's depth and palette unless averaged, else of 24 bits
     POINT at;            // the device pixel of their top left corner
 };
 
 // What shows of the pattern in a box of device pixels. Averaged: each pixel is the mean of the pattern under it; else
-// the pattern's pixel at its centre. Nothing for an empty box, or a bitmap that is not well formed.
+// the pattern's pixel at its centre. Periods are repeated to at least the least size. Nothing for an empty box, or a
+// bitmap that is not well formed.
 std::optional<DevicePattern> PatternOnDevice(const KXPBitmap& pattern, POINT origin, const PageToDevice& mapping,
-                                             const RECT& box, bool averaged);
+                                             const RECT* box, bool averaged, SIZE least = {});

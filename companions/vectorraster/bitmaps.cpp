@@ -89,8 +89,8 @@ UniquePattern CreateTiles(const PageImage& page, const KXPBitmap& bitmap, Tiling
     if (int64_t{bitmap.width} * bitmap.height > kMostTilePixels) throw std::length_error("a pattern is too large");
     const Point scale = page.Scale();
     const Point offset = page.ToPixels(Point{0, 0});
-    const auto shown =
-        PatternOnDevice(bitmap, origin, {scale.x, scale.y, offset.x, offset.y}, Intersection(box, page.Bounds()), true);
+    const RECT visible = Intersection(box, page.Bounds());
+    const auto shown = PatternOnDevice(bitmap, origin, {scale.x, scale.y, offset.x, offset.y}, &visible, true);
     if (!shown) return UniquePattern(cairo_pattern_create_rgba(0, 0, 0, 0));
 
     const KXPBitmap& pixels = *shown->pixels;

@@ -3,6 +3,7 @@
 
 #include "core/path.h"
 #include "gdiraster/drawing/drawing.h"
+#include "gdiraster/drawing/mask.h"
 #include "gdiraster/drawing/pattern.h"
 #include "gdiraster/drawing/shape.h"
 #include "gdiraster/drawing/stretch.h"
@@ -23,7 +24,7 @@ constexpr double kWidestLinePixels = 4096;
 class Paint {
 public:
     // Nothing for a kind or a depth that has no brush: the device context's own brush fills the path then.
-    static std::optional<Paint> Of(HDC dc, const PathObject& object) {
+    static std::optional<Paint> Of(HDC dc, const PathObject& object, Combining combining) {
         const KXPBrush& brush = *object.brush;
         switch (brush.kind) {
             case KXP_BRUSH_HOLLOW:
@@ -33,7 +34,8 @@ public:
             case KXP_BRUSH_PATTERN: {
                 if (!HasDrawnDepth(*brush.pattern)) return std::nullopt;
                 const POINT origin = object.brushOrigin ? *object.brushOrigin : POINT{};
-                auto pattern = PatternFor(dc, *brush.pattern, origin, *PathBounds(object.path), Shrinking::Average);
+                auto pattern =
+                    PatternFor(dc, *brush.pattern, origin, *PathBounds(object.path), Shrinking::Average, combining);
                 if (!pattern) return Paint(LOGBRUSH{BS_HOLLOW});
                 return Paint(std::move(*pattern));
             }
@@ -156,16 +158,13 @@ void DrawHairlines(HDC dc, const Paint& paint, std::vector<PageFigure> figures) 
     PolyPolyline(dc, points.data(), counts.data(), counts.size());
 }
 
-// XOR, AND, XOR: the colour shows where the mask is black, and the two XORs cancel where it is white.
 template <class AndMask>
 void FillThroughMask(HDC dc, const RECT& box, COLORREF colour, AndMask andMask) {
     const UniqueBrush brush(CreateSolidBrush(colour));
-    FillBox(dc, box, brush.get(), PATINVERT);
-    andMask();
-    FillBox(dc, box, brush.get(), PATINVERT);
+    ThroughMask([&] { FillBox(dc, box, brush.get(), PATINVERT); }, andMask);
 }
 
-void GdiFillPathMasked(HDC dc, const PathObject& object) {
+void GdiFillPathMasked(HDC dc, const PathObject& object, Combining combining) {
     const RECT box = Limited(*CornersOf(object.path), CoordinateLimitOf(dc));
     const COLORREF colour = object.brush->colour;
     const ScopedClip clip(dc, object.clip);
@@ -173,27 +172,50 @@ void GdiFillPathMasked(HDC dc, const PathObject& object) {
 
     if (object.maskPos->flags & KXP_MASKPOS_PATTERN) {
         const POINT origin = object.brushOrigin ? *object.brushOrigin : object.maskPos->origin;
-        const auto tiles = PatternFor(dc, *object.mask, origin, box, Shrinking::Pick);
+        const auto tiles = PatternFor(dc, *object.mask, origin, box, Shrinking::Pick, combining);
         const UniqueBrush pattern = tiles ? Dib(*tiles->pixels).CreateBrush() : nullptr;
         if (tiles) AlignBrush(dc, *tiles);
         if (pattern) FillThroughMask(dc, box, colour, [&] { FillBox(dc, box, pattern.get(), kPatternAnd); });
+    } else if (combining == Combining::ClipsOnly) {
+        const UniqueBrush brush(CreateSolidBrush(colour));
+        Stencil(dc, *object.mask, object.maskPos->stretch).Draw([&](LONG, LONG) {
+            FillBox(dc, box, brush.get(), PATCOPY);
+        });
     } else if (!BlendThroughShrunkMask(dc, colour, *object.mask, object.maskPos->stretch)) {
         const auto mask = StretchedBitmap::Make(dc, *object.mask, object.maskPos->stretch, Shrinking::Pick);
         if (mask) FillThroughMask(dc, box, colour, [&] { mask->Draw(SRCAND); });
     }
 }
 
-}  // namespace
+// In the printer's pixels for a page unit. A finer pattern would take too many pictures, and is left to the driver.
+constexpr double kFinestPattern = 0.25;
 
-void GdiDrawPath(HDC dc, const PathObject& object) {
-    GdiDrawPathWithCheckpoints(dc, object, {});
+bool IsPaintedByPictures(HDC dc, const PathObject& object) {
+    return object.brush && object.brush->kind == KXP_BRUSH_PATTERN && HasDrawnDepth(*object.brush->pattern) &&
+           !FiguresOf(object.path).empty() && BinaryRasterOperation(object.mix) == R2_COPYPEN &&
+           DeviceScaleOf(dc) >= kFinestPattern;
 }
 
-void GdiDrawPathWithCheckpoints(HDC dc, const PathObject& object, const Checkpoint& checkpoint) {
-    if (IsMasked(object)) return GdiFillPathMasked(dc, object);
-    if (!object.brush && !object.pen) return;
+}  // namespace
 
-    const auto paint = object.brush ? Paint::Of(dc, object) : std::nullopt;
+void GdiDrawPath(HDC dc, const PathObject& object, Combining combining) {
+    GdiDrawPathWithCheckpoints(dc, object, {}, combining);
+}
+
+void GdiDrawPathWithCheckpoints(HDC dc, const PathObject& object, const Checkpoint& checkpoint, Combining combining) {
+    if (IsMasked(object)) return GdiFillPathMasked(dc, object, combining);
+    if (!object.brush && !object.pen) return;
+    if (combining == Combining::ClipsOnly && IsPaintedByPictures(dc, object)) {
+        {
+            const ScopedClip clip(dc, object.clip);
+            const ScopedClip shape(dc, &object.path);
+            FillWithPictures(dc, *object.brush->pattern, object.brushOrigin ? *object.brushOrigin : POINT{});
+        }
+        return GdiDrawPathWithCheckpoints(dc, {.path = object.path, .pen = object.pen, .clip = object.clip},
+                                          checkpoint);
+    }
+
+    const auto paint = object.brush ? Paint::Of(dc, object, combining) : std::nullopt;
     const UniqueBrush brush = paint ? paint->Brush() : nullptr;
     const UniquePen pen = object.pen ? CreatePen(dc, *object.pen) : nullptr;
     const ScopedClip clip(dc, object.clip, checkpoint);

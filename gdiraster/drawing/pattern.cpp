@@ -8,6 +8,8 @@
 namespace {
 
 constexpr double kFarthestPixel = 1 << 18;
+// Small patterns are put together into pictures of at least this many pixels a side.
+constexpr LONG kLeastBlock = 256;
 
 // Where page units land on the device. A device that turns the page gets the pattern in its own pixels, as GDI gives
 // it.
@@ -29,7 +31,7 @@ PageToDevice MappingOf(HDC dc, POINT origin) {
 }  // namespace
 
 std::optional<DevicePattern> PatternFor(HDC dc, const KXPBitmap& pattern, POINT origin, const RECT& box,
-                                        Shrinking shrinking) {
+                                        Shrinking shrinking, Combining combining) {
     const RECT ordered{std::min(box.left, box.right), std::min(box.top, box.bottom), std::max(box.left, box.right),
                        std::max(box.top, box.bottom)};
     RECT visible;
@@ -42,11 +44,33 @@ std::optional<DevicePattern> PatternFor(HDC dc, const KXPBitmap& pattern, POINT 
     const auto [left, right] = device(visible.left, visible.right, mapping.scaleX, mapping.offsetX);
     const auto [top, bottom] = device(visible.top, visible.bottom, mapping.scaleY, mapping.offsetY);
     const bool averaged = shrinking == Shrinking::Average && IsDisplay(dc);
-    return PatternOnDevice(pattern, origin, mapping, {left, top, right, bottom}, averaged);
+    const RECT area{left, top, right, bottom};
+    return PatternOnDevice(pattern, origin, mapping, combining == Combining::ClipsOnly ? nullptr : &area, averaged);
 }
 
 void AlignBrush(HDC dc, const DevicePattern& pattern) {
     const auto within = [](LONG at, LONG size) { return (at % size + size) % size; };
     SetBrushOrgEx(dc, within(pattern.at.x, pattern.pixels->width), within(pattern.at.y, pattern.pixels->height),
                   nullptr);
+}
+
+void FillWithPictures(HDC dc, const KXPBitmap& pattern, POINT origin) {
+    RECT area;
+    if (GetClipBox(dc, &area) <= NULLREGION) return;
+    const auto block = PatternOnDevice(pattern, origin, {1, 1, 0, 0}, nullptr, false, {kLeastBlock, kLeastBlock});
+    if (!block) return;
+    // Drivers start the rows of fewer bits at a whole byte.
+    const OwnedBitmap colours = ConvertTo24(*block->pixels);
+    const KXPBitmap& pixels = *colours;
+    const auto start = [](LONG edge, int64_t origin, LONG step) -> LONG {
+        return edge - ((edge - origin) % step + step) % step;
+    };
+    // Drivers cut what reaches beyond the clip themselves, and not to whole pixels of the picture.
+    for (LONG y = start(area.top, block->at.y, pixels.height); y < area.bottom; y += pixels.height) {
+        for (LONG x = start(area.left, block->at.x, pixels.width); x < area.right; x += pixels.width) {
+            RECT dst{x, y, x + pixels.width, y + pixels.height};
+            IntersectRect(&dst, &dst, &area);
+            GdiDrawImage(dc, {pixels, {dst, {dst.left - x, dst.top - y, dst.right - x, dst.bottom - y}}});
+        }
+    }
 }

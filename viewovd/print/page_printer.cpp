@@ -37,7 +37,7 @@ PagePrinter::PagePrinter(ViewDocRecord& doc, CKXPrinter& printer, std::function<
     : doc_(doc),
       printer_(printer),
       isCancelled_(std::move(isCancelled)),
-      postScript_(IsPostScript(printer.dc())),
+      combining_(IsPostScript(printer.dc()) ? Combining::ClipsOnly : Combining::RasterOperations),
       fonts_(doc.Fonts()) {}
 
 void PagePrinter::PrintPage(int page, const PrintSettings& settings) {
@@ -66,9 +66,9 @@ void PagePrinter::Visit(const TextObject& object) {
 }
 
 void PagePrinter::Visit(const PathObject& object) {
-    (postScript_ ? PostScriptDrawPath : GdiDrawPath)(printer_.dc(), object);
+    GdiDrawPath(printer_.dc(), object, combining_);
 }
 
 void PagePrinter::Visit(const ImageObject& object) {
-    (postScript_ ? PostScriptDrawImage : GdiDrawImage)(printer_.dc(), object);
+    GdiDrawImage(printer_.dc(), object, combining_);
 }

@@ -26,7 +26,7 @@ private:
     ViewDocRecord& doc_;
     CKXPrinter& printer_;
     std::function<bool()> isCancelled_;
-    bool postScript_;
+    Combining combining_;
     FontTable fonts_;
     GdiText text_;
 };
