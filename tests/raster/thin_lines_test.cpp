@@ -1,6 +1,7 @@
 // Both plug-ins, loaded as the engine loads them, on the lines of a fine drawing.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 
 #include "core/path.h"
@@ -99,42 +100,49 @@ OwnedPath ThinArc(LONG x, LONG y) {
                    {x, y + 1}});
 }
 
-}  // namespace
-
-TEST_CASE("a line thinner than a pixel keeps ink in every column, level, slanted or curved, filled or stroked") {
+// A fresh page of each plug-in at each zoom.
+void OnEveryPage(const std::function<void(LonePage& page, int zoom)>& check) {
     for (const wchar_t* plugin : kPlugins) {
         for (const int zoom : kZooms) {
             CAPTURE(std::string(plugin, plugin + wcslen(plugin)));
             CAPTURE(zoom);
             LonePage page(plugin, zoom);
-            const auto allColumnsInked = [&](LONG from, LONG to) {
-                const std::vector<int> rows = page.InkRowsOfColumns(from, to);
-                const auto inked = std::ranges::count_if(rows, [](int count) { return count > 0; });
-                CAPTURE(inked);
-                CAPTURE(rows.size());
-                CHECK(inked == std::ssize(rows));
-                return rows;
-            };
-            for (int i = 0; i < 20; ++i) {
-                CAPTURE(i);
-                const LONG x = 40 + 5 * i;
-                const LONG y = 50 + 3 * i;
-                page.Draw(*ThinQuad(x, y, 0), nullptr, &kInkBrush);
-                const std::vector<int> level = allColumnsInked(x, x + kLength);
-                CHECK(std::ranges::max(level) <= 2);  // it does not grow to a heavy line
-                page.Draw(*ThinQuad(x, y, kLength * (i + 1) / 20), nullptr, &kInkBrush);
-                allColumnsInked(x, x + kLength);
-            }
-            page.Draw(*ThinArc(60, 50), nullptr, &kInkBrush);
-            allColumnsInked(60, 60 + kLength);
-            for (const uint16_t width : {0, 1}) {
-                CAPTURE(width);
-                const KXPPen pen{.width = width, .colour = kInk};
-                page.Draw(*Figure({{47, 61}, {47 + kLength, 61 + kLength / 3}}), &pen, nullptr);
-                allColumnsInked(47, 47 + kLength);
-            }
+            check(page, zoom);
         }
     }
+}
+
+}  // namespace
+
+TEST_CASE("a line thinner than a pixel keeps ink in every column, level, slanted or curved, filled or stroked") {
+    OnEveryPage([](LonePage& page, int) {
+        const auto allColumnsInked = [&](LONG from, LONG to) {
+            const std::vector<int> rows = page.InkRowsOfColumns(from, to);
+            const auto inked = std::ranges::count_if(rows, [](int count) { return count > 0; });
+            CAPTURE(inked);
+            CAPTURE(rows.size());
+            CHECK(inked == std::ssize(rows));
+            return rows;
+        };
+        for (int i = 0; i < 20; ++i) {
+            CAPTURE(i);
+            const LONG x = 40 + 5 * i;
+            const LONG y = 50 + 3 * i;
+            page.Draw(*ThinQuad(x, y, 0), nullptr, &kInkBrush);
+            const std::vector<int> level = allColumnsInked(x, x + kLength);
+            CHECK(std::ranges::max(level) <= 2);  // it does not grow to a heavy line
+            page.Draw(*ThinQuad(x, y, kLength * (i + 1) / 20), nullptr, &kInkBrush);
+            allColumnsInked(x, x + kLength);
+        }
+        page.Draw(*ThinArc(60, 50), nullptr, &kInkBrush);
+        allColumnsInked(60, 60 + kLength);
+        for (const uint16_t width : {0, 1}) {
+            CAPTURE(width);
+            const KXPPen pen{.width = width, .colour = kInk};
+            page.Draw(*Figure({{47, 61}, {47 + kLength, 61 + kLength / 3}}), &pen, nullptr);
+            allColumnsInked(47, 47 + kLength);
+        }
+    });
 }
 
 TEST_CASE("a shape of a pixel or more keeps its weight, and a large fill its edges") {
@@ -158,4 +166,19 @@ TEST_CASE("a shape of a pixel or more keeps its weight, and a large fill its edg
         CHECK(page.InkBounds() == RECT{std::lround(box.left * scale), std::lround(box.top * scale),
                                        std::lround(box.right * scale), std::lround(box.bottom * scale)});
     }
+}
+
+TEST_CASE("a pen is as many pixels wide as its width comes to, and never less than one") {
+    OnEveryPage([](LonePage& page, int zoom) {
+        for (const uint16_t width : {0, 1, 2, 5}) {
+            CAPTURE(width);
+            const KXPPen pen{.width = width, .colour = kInk};
+            page.Draw(*Figure({{47, 61}, {47 + kLength, 61}}), &pen, nullptr);
+            const double pixels = std::max(1.0, width * KXP_PEN_SCALE * ScaleAt(zoom));
+            for (const int rows : page.InkRowsOfColumns(47 + 2 * width * KXP_PEN_SCALE, 47 + kLength)) {
+                CHECK(rows >= std::floor(pixels));
+                CHECK(rows <= std::ceil(pixels) + 1);
+            }
+        }
+    });
 }
