@@ -11,7 +11,8 @@ constexpr int kBadUsage = 2;
 
 constexpr char kUsage[] =
     "Usage: OVDPrint [--name JOBNAME] [--folder FOLDER] PAGE.emf...\n"
-    "Prints each enhanced metafile as a page of one job on OVDPrinter.\n"
+    "Prints each enhanced metafile as a page of one job on OVDPrinter. A page that cannot be printed safely is\n"
+    "named and left out, and the others are printed; the exit code is then 1, as when nothing is printed.\n"
     "  --name    the job's name, from which the document gets its own; otherwise the first page's\n"
     "  --folder  saves the document there with its fonts, whatever the printer is set to, and asks nothing\n";
 
@@ -41,34 +42,51 @@ void Say(const std::string& message) {
     std::fprintf(stderr, "OVDPrint: %s\n", message.c_str());
 }
 
-// Runs the action for each page, and names the page in a failure.
-template <class Action>
-void ForEachPage(const Request& request, Action action) {
+std::string PrefixOf(const std::wstring& page) {
+    return WideToAnsi(page) + ": ";
+}
+
+// A page that GDI cannot be given safely is named with the reason, and left out; what was mended in one is named too.
+std::vector<std::wstring> PrintablePages(const Request& request) {
+    std::vector<std::wstring> printable;
     for (const std::wstring& path : request.pages) {
-        const std::string prefix = WideToAnsi(path) + ": ";
         try {
-            action(Metafile(path), prefix);
+            const Metafile page(path);
+            for (const std::string& what : page.Mended())
+                Say(PrefixOf(path) + "mended " + what);
+            printable.push_back(path);
+        } catch (const std::bad_alloc&) {
+            Say(PrefixOf(path) + "not printed, because there is not enough memory");
+        } catch (const std::exception& failure) {
+            Say(PrefixOf(path) + "not printed, because " + failure.what());
+        }
+    }
+    return printable;
+}
+
+// False when a page was left out.
+bool Print(const Request& request) {
+    // Before the user is asked for a file name.
+    const std::vector<std::wstring> pages = PrintablePages(request);
+    if (pages.empty()) throw std::runtime_error("there is no page to print");
+
+    const WriterSession writer(request.folder);
+    FaceCache faces(writer);
+    Job job(writer, request.name.value_or(StemOf(request.pages[0])));
+    for (const std::wstring& path : pages) {
+        const std::string prefix = PrefixOf(path);
+        try {
+            for (const auto& [what, count] : PrintPage(job, faces, Metafile(path))) {
+                Say(prefix + "not printed: " + what + (count > 1 ? " (" + std::to_string(count) + " times)" : ""));
+            }
         } catch (const std::bad_alloc&) {
             throw std::runtime_error(prefix + "there is not enough memory");
         } catch (const std::exception& failure) {
             throw std::runtime_error(prefix + failure.what());
         }
     }
-}
-
-void Print(const Request& request) {
-    // A bad page is found before the user is asked for a file name.
-    ForEachPage(request, [](const Metafile&, const std::string&) {});
-
-    const WriterSession writer(request.folder);
-    FaceCache faces(writer);
-    Job job(writer, request.name.value_or(StemOf(request.pages[0])));
-    ForEachPage(request, [&](const Metafile& page, const std::string& prefix) {
-        for (const auto& [what, count] : PrintPage(job, faces, page)) {
-            Say(prefix + "not printed: " + what + (count > 1 ? " (" + std::to_string(count) + " times)" : ""));
-        }
-    });
     job.Finish();
+    return pages.size() == request.pages.size();
 }
 
 }  // namespace
@@ -80,8 +98,7 @@ int wmain(int argumentCount, wchar_t** arguments) {
         return kBadUsage;
     }
     try {
-        Print(*request);
-        return 0;
+        return Print(*request) ? 0 : kFailed;
     } catch (const std::exception& failure) {
         Say(failure.what());
         return kFailed;

@@ -2,11 +2,11 @@
 
 #include <exception>
 
+#include "companions/printdriver/record_check.h"
 #include "core/stream.h"
 
 namespace {
 
-constexpr size_t kShortestHeader = offsetof(ENHMETAHEADER, cbPixelFormat);
 constexpr double kMillimetresPerInch = 25.4;
 
 ByteBuffer ReadWholeFile(const std::wstring& path) {
@@ -17,18 +17,6 @@ ByteBuffer ReadWholeFile(const std::wstring& path) {
     ByteBuffer bytes(size);
     if (file.Read(bytes.data(), size) != size) throw std::runtime_error("the file cannot be read");
     return bytes;
-}
-
-// GDI would stop silently at a broken record, and the page would be printed in part.
-void CheckRecords(Bytes file, size_t size) try {
-    ByteReader in(ByteReader(file).Take(size));
-    for (EMR record{}; record.iType != EMR_EOF && in.Left();) {
-        record = in.Get<EMR>();
-        if (record.nSize < sizeof record) throw Malformed("a record is too short");
-        in.Take(record.nSize - sizeof record);
-    }
-} catch (const Malformed& fault) {
-    throw Malformed(std::string("the metafile is damaged: ") + fault.what());
 }
 
 bool HasArea(const SIZEL& size) {
@@ -69,16 +57,14 @@ HGDIOBJ Record::Object(DWORD index) const {
 }
 
 Metafile::Metafile(const std::wstring& path) {
-    const ByteBuffer bytes = ReadWholeFile(path);
-    if (bytes.size() >= kShortestHeader) std::memcpy(&header_, bytes.data(), kShortestHeader);
-    if (header_.iType != EMR_HEADER || header_.dSignature != ENHMETA_SIGNATURE) {
-        throw Malformed("the file is not an enhanced metafile");
-    }
-    CheckRecords(bytes, header_.nBytes);
+    ByteBuffer bytes = ReadWholeFile(path);
+    mended_ = MendFrame(bytes);
+    // A shorter header lacks only fields that are not read here.
+    std::memcpy(&header_, bytes.data(), std::min<size_t>(ByteReader(bytes).Get<EMR>().nSize, sizeof header_));
     if (!HasArea(FrameSize()) || !HasArea(header_.szlDevice) || !HasArea(header_.szlMillimeters)) {
         throw Malformed("the metafile has no size");
     }
-    handle_.reset(SetEnhMetaFileBits(header_.nBytes, bytes.data()));
+    handle_.reset(SetEnhMetaFileBits(bytes.size(), bytes.data()));
     if (!handle_) throw Malformed("the metafile is damaged");
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/bytes.h"
 #include "platform/win/handle.h"
@@ -51,8 +52,12 @@ private:
 
 class Metafile {
 public:
-    // Throws std::runtime_error, with words for the user, when the file cannot be read or is no whole metafile.
+    // Throws std::runtime_error, with words for the user, when the file cannot be read or is no whole metafile that
+    // GDI can be given safely.
     explicit Metafile(const std::wstring& path);
+
+    // What was mended in the file before GDI was given it, in words for the user.
+    const std::vector<std::string>& Mended() const { return mended_; }
 
     // In 0.01 mm.
     SIZE FrameSize() const;
@@ -65,5 +70,6 @@ public:
 
 private:
     ENHMETAHEADER header_{};
+    std::vector<std::string> mended_;
     Unique<HENHMETAFILE, DeleteEnhMetaFile> handle_;
 };

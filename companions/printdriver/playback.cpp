@@ -39,8 +39,14 @@ bool MakesPatternedPen(const Record& record) {
 void Play(Surface& surface, const Record& record, bool inPath) {
     const HDC dc = surface.Dc();
     switch (const DWORD type = record.Type()) {
+        // Not every system's GDI takes these for stock objects rather than places in the table. A region is printed
+        // without GDI; it is only left out of a backdrop.
         case EMR_DELETEOBJECT:
             if (record.As<EMRDELETEOBJECT>().ihObject & ENHMETA_STOCK_OBJECT) return;
+            break;
+        case EMR_FILLRGN:
+        case EMR_FRAMERGN:
+            if (record.As<EMRFILLRGN>().ihBrush & ENHMETA_STOCK_OBJECT) return;
             break;
         case EMR_EXTCREATEPEN:
             if (MakesPatternedPen(record)) return PlayAsGreyPen(record);

@@ -1,8 +1,16 @@
-// Not every system's GDI checks the counts, offsets and indices of a record before it plays it.
+// What GDI trusts in a metafile, checked before GDI sees it: not every system's GDI checks the header against the
+// records, nor the counts, offsets and indices of a record before it plays it.
 #pragma once
+
+#include <string>
+#include <vector>
 
 #include "companions/printdriver/metafile.h"
 
-// Throws Malformed for a shape, an object or a clip that would lead GDI outside the record or the table of objects.
-// Text, bitmaps and painted regions are checked where they are read.
+// The header against the records, the size and place of each record, and the end. Mends in place what can be mended
+// without changing what is drawn, and answers what it mended, in words for the user. Throws Malformed for the rest.
+std::vector<std::string> MendFrame(ByteBuffer& file);
+
+// Throws Malformed for a shape, an object, a region or a clip that would lead GDI outside the record or the table of
+// objects. Text and bitmaps are checked where they are read.
 void CheckRecord(const Record& record);

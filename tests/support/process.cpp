@@ -54,11 +54,15 @@ HWND Process::NextDialog() const {
 }
 
 DWORD Process::ExitCode() const {
+    const auto code = ExitCodeWithin(3 * kWaitLimitMs);
+    if (!code) throw std::runtime_error("the program did not end");
+    return *code;
+}
+
+std::optional<DWORD> Process::ExitCodeWithin(DWORD limitMs) const {
     const auto ended = [&] { return WaitForSingleObject(process_.get(), 0) == WAIT_OBJECT_0; };
     DWORD code = 0;
-    if (!WaitUntil(ended, 3 * kWaitLimitMs) || !GetExitCodeProcess(process_.get(), &code)) {
-        throw std::runtime_error("the program did not end");
-    }
+    if (!WaitUntil(ended, limitMs) || !GetExitCodeProcess(process_.get(), &code)) return std::nullopt;
     return code;
 }
 

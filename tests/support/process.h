@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/win/handle.h"
@@ -22,6 +23,8 @@ public:
 
     // Waits for the end. Throws when it does not come.
     DWORD ExitCode() const;
+    // None when the end does not come within the limit.
+    std::optional<DWORD> ExitCodeWithin(DWORD limitMs) const;
     // What the program has written to its standard output and error so far.
     std::string Output() const;
 

@@ -146,7 +146,7 @@ TEST_CASE("what cannot be printed is named, and the rest is printed") {
     CHECK(PdfJudge(L"odd.pdf").Text() == L"Hello");
 }
 
-TEST_CASE("a page that is no whole metafile fails the job, and leaves no document") {
+TEST_CASE("a page that is no whole metafile is named and left out, and the other pages are printed") {
     ClearPrinterData();
     SavePage(L"good.emf", DrawGreeting);
     const ByteBuffer good = LoadFile(L"good.emf");
@@ -156,10 +156,15 @@ TEST_CASE("a page that is no whole metafile fails the job, and leaves no documen
 
     for (const std::string bad : {"missing.emf", "empty.emf", "words.emf", "cut.emf"}) {
         CAPTURE(bad);
-        const Outcome outcome = RunPrint(L"--folder . --name bad.pdf good.emf " + AnsiToWide(bad));
+        const Outcome outcome = RunPrint(L"--folder . --name some.pdf good.emf " + AnsiToWide(bad) + L" good.emf");
         CHECK(outcome.exitCode == 1);
-        CHECK(outcome.messages.starts_with("OVDPrint: " + bad + ": "));
-        CHECK(!FileExists(L"bad.pdf"));
+        CHECK(outcome.messages.starts_with("OVDPrint: " + bad + ": not printed, because "));
+        CHECK(CountOf("\n", outcome.messages) == 1);
+        CHECK(PdfJudge(L"some.pdf").Text() == L"Hello Hello");
     }
+    const Outcome none = RunPrint(L"--folder . --name none.pdf empty.emf words.emf");
+    CHECK(none.exitCode == 1);
+    CHECK(CountOf("OVDPrint: there is no page to print", none.messages) == 1);
+    CHECK(!FileExists(L"none.pdf"));
     CHECK(RunPrint(L"good.emf --name").exitCode == 2);
 }

@@ -1,0 +1,290 @@
+// Metafiles that the system's GDI cannot play safely, made by hand and by seeded damage, through the real OVDPrint.
+// A crash or a hang fails the test, and so does a page that GDI is given unmended.
+#include <algorithm>
+#include <random>
+
+#include "platform/win/library.h"
+#include "tests/companions/printdriver/test_page.h"
+#include "tests/support/files.h"
+#include "tests/support/pdf_judge.h"
+#include "tests/support/printer_data.h"
+#include "tests/support/process.h"
+#include "tests/support/test.h"
+
+namespace {
+
+// Far more than a page of these takes to print, emulated and side by side; only a hang waits this long.
+constexpr DWORD kPageLimitMs = 15'000;
+
+constexpr uint32_t kFirstSeed = 1;
+constexpr int kVariants = 160;
+constexpr int kPagesPerJob = 20;
+
+void DrawShapes(HDC dc) {
+    UseObject(dc, CreatePen(PS_DASH, 1, RGB(0, 0, 255)));
+    UseObject(dc, CreateHatchBrush(HS_CROSS, RGB(255, 0, 0)));
+    Rectangle(dc, 10, 10, 90, 90);
+    const POINT points[] = {{100, 10}, {180, 10}, {140, 80}, {100, 90}, {180, 90}, {140, 20}};
+    const INT counts[] = {3, 3};
+    PolyPolygon(dc, points, counts, 2);
+    const UniqueRegion region(CreateEllipticRgn(20, 100, 100, 180));
+    {
+        const UniqueBrush green(CreateSolidBrush(RGB(0, 160, 0)));
+        FillRgn(dc, region.get(), green.get());
+    }
+    SelectClipRgn(dc, region.get());
+    SelectObject(dc, GetStockObject(BLACK_BRUSH));
+    Ellipse(dc, 60, 120, 180, 180);
+    SelectClipRgn(dc, nullptr);
+    UseFont(dc, L"Liberation Sans", 16);
+    Write(dc, 110, 110, L"Shapes");
+}
+
+void DrawPictures(HDC dc) {
+    struct {
+        BITMAPINFOHEADER header{sizeof header, 16, 16, 1, 8, BI_RGB, 0, 0, 0, 4};
+        RGBQUAD colours[4]{{0, 0, 255}, {255, 0, 0}, {0, 0, 0}, {255, 255, 255}};
+    } picture;
+    uint8_t pixels[16 * 16];
+    for (int i = 0; i < 16 * 16; ++i)
+        pixels[i] = (i % 16 / 8) + (i / 128) * 2;
+    StretchDIBits(dc, 10, 10, 80, 80, 0, 0, 16, 16, pixels, reinterpret_cast<const BITMAPINFO*>(&picture),
+                  DIB_RGB_COLORS, SRCCOPY);
+    const WORD stripes[] = {0xF0, 0xF0, 0xF0, 0xF0, 0x0F, 0x0F, 0x0F, 0x0F};
+    const UniqueBitmap pattern(CreateBitmap(8, 8, 1, 1, stripes));
+    UseObject(dc, CreatePatternBrush(pattern.get()));
+    PatBlt(dc, 100, 10, 80, 80, PATCOPY);
+    UseObject(dc, CreatePen(PS_SOLID, 3, RGB(0, 128, 0)));
+    const POINT curve[] = {{10, 180}, {60, 100}, {120, 190}, {180, 110}};
+    PolyBezier(dc, curve, 4);
+    UseFont(dc, L"Liberation Serif", 18, FW_BOLD);
+    const INT advances[] = {12, 10, 10, 10, 10};
+    ExtTextOutW(dc, 20, 120, 0, nullptr, L"Shown", 5, advances);
+}
+
+struct Placed {
+    size_t offset;
+    DWORD type;
+    DWORD size;
+};
+
+// Up to the end record.
+std::vector<Placed> RecordsOf(Bytes file) {
+    std::vector<Placed> records;
+    for (size_t offset = 0; records.empty() || records.back().type != EMR_EOF; offset += records.back().size) {
+        const EMR record = ByteReader(file.subspan(offset)).Get<EMR>();
+        records.push_back({offset, record.iType, record.nSize});
+    }
+    return records;
+}
+
+template <class T>
+void Put(ByteBuffer& bytes, size_t offset, T value) {
+    std::memcpy(bytes.data() + offset, &value, sizeof value);
+}
+
+// GDI would play on past an end record, into one of this size, and for ever when it has none.
+ByteBuffer WithEarlyEnd(Bytes file, size_t record, DWORD sizeAfter) {
+    const Placed before = RecordsOf(file).at(record);
+    const EMREOF end{{EMR_EOF, sizeof end}, 0, offsetof(EMREOF, nSizeLast), sizeof end};
+    const DWORD after[] = {EMR_LINETO, sizeAfter, 0, 0};
+    ByteWriter out;
+    out.Append(file.first(before.offset + before.size));
+    out.Put(end);
+    out.PutMany(after, std::size(after));
+    out.Append(file.subspan(before.offset + before.size));
+    ByteBuffer bytes = out.Finish();
+    Put<DWORD>(bytes, offsetof(ENHMETAHEADER, nBytes), bytes.size());
+    return bytes;
+}
+
+// GDI makes the table of objects as large as the header says, and writes into it where the records say.
+ByteBuffer WithPlaces(Bytes file, WORD places) {
+    ByteBuffer bytes = Copy(file);
+    Put(bytes, offsetof(ENHMETAHEADER, nHandles), places);
+    return bytes;
+}
+
+// The system's GDI, in a process of its own: its exit code, none when it plays on.
+std::optional<DWORD> PlayedByGdi(const std::wstring& pages, size_t count) {
+    const Process play(BesideModule(L"PlayPage.exe"), pages);
+    return play.ExitCodeWithin(kPageLimitMs * count);
+}
+
+bool GdiSurvives(const std::wstring& pages, size_t count) {
+    return PlayedByGdi(pages, count) == 0;
+}
+
+void DrawDamage(std::span<uint8_t> bytes, std::mt19937& random) {
+    constexpr uint8_t kExtremes[] = {0x00, 0x01, 0x7F, 0x80, 0xFF};
+    for (int count = 1 + random() % 8; count > 0; --count) {
+        bytes[random() % bytes.size()] = random() % 2 ? kExtremes[random() % std::size(kExtremes)] : random();
+    }
+}
+
+enum class Damage { Bytes, Cut, RecordSize, NoPlaces, PlacePastTable, EarlyEnd, Kinds };
+
+struct Variant {
+    Damage damage;
+    ByteBuffer bytes;
+};
+
+// The records that name a place in the table of objects as their first field.
+bool NamesPlace(DWORD type) {
+    return (type >= EMR_SELECTOBJECT && type <= EMR_DELETEOBJECT) || type == EMR_SELECTPALETTE ||
+           type == EMR_CREATEPALETTE || type == EMR_EXTCREATEFONTINDIRECTW || type == EMR_EXTCREATEPEN ||
+           type == EMR_CREATEMONOBRUSH || type == EMR_CREATEDIBPATTERNBRUSHPT;
+}
+
+Variant MakeVariant(const std::vector<ByteBuffer>& pages, uint32_t seed) {
+    std::mt19937 random(seed);
+    const auto damage = static_cast<Damage>(seed % static_cast<uint32_t>(Damage::Kinds));
+    ByteBuffer bytes = pages[random() % pages.size()];
+    const auto records = RecordsOf(bytes);
+    const Placed& record = records[1 + random() % (records.size() - 1)];
+    const auto header = ByteReader(bytes).Get<ENHMETAHEADER>();
+    switch (damage) {
+        case Damage::Bytes:
+            DrawDamage(random() % 2 ? std::span(bytes) : std::span(bytes).subspan(record.offset, record.size), random);
+            break;
+        case Damage::Cut:
+            bytes.resize(sizeof(EMR) + random() % (bytes.size() - sizeof(EMR)));
+            if (random() % 2 && bytes.size() >= sizeof header)
+                Put<DWORD>(bytes, offsetof(ENHMETAHEADER, nBytes), bytes.size());
+            break;
+        case Damage::RecordSize: {
+            const DWORD sizes[] = {0, 4, record.size + 1, record.size + 2, 0x7FFFFFF0, 0xFFFFFFFC};
+            Put(bytes, record.offset + offsetof(EMR, nSize), sizes[random() % std::size(sizes)]);
+            break;
+        }
+        case Damage::NoPlaces:
+            bytes = WithPlaces(bytes, 0);
+            break;
+        case Damage::PlacePastTable: {
+            std::vector<Placed> naming;
+            std::ranges::copy_if(records, std::back_inserter(naming),
+                                 [](const Placed& r) { return NamesPlace(r.type); });
+            const DWORD places[] = {header.nHandles, header.nHandles + 1u, 0xFFFF, 0x7FFFFFFF, 0x80000000};
+            Put(bytes, naming.at(random() % naming.size()).offset + sizeof(EMR), places[random() % std::size(places)]);
+            break;
+        }
+        case Damage::EarlyEnd:
+            bytes = WithEarlyEnd(bytes, random() % (records.size() - 1), random() % 2 ? 0 : 4);
+            break;
+        case Damage::Kinds:
+            break;
+    }
+    return {damage, std::move(bytes)};
+}
+
+std::wstring VariantName(uint32_t seed) {
+    return L"v" + std::to_wstring(seed) + L".emf";
+}
+
+// What OVDPrint said of one page.
+struct Verdict {
+    bool named = false;
+    bool refused = false;
+};
+
+Verdict VerdictOn(const std::string& messages, uint32_t seed) {
+    const std::string prefix = "OVDPrint: " + WideToAnsi(VariantName(seed)) + ": ";
+    return {CountOf(prefix, messages) > 0, CountOf(prefix + "not printed, because ", messages) > 0};
+}
+
+size_t PagesOf(const std::wstring& document) {
+    const std::string info = PdfJudge(document).Ask("pdfinfo");
+    const size_t at = info.find("Pages:");
+    return at == std::string::npos ? 0 : std::stoul(info.substr(at + 6));
+}
+
+}  // namespace
+
+TEST_CASE("a metafile that the system's GDI crashes or hangs on is mended, and prints as it was meant to") {
+    ClearPrinterData();
+    SavePage(L"good.emf", DrawShapes);
+    const ByteBuffer good = LoadFile(L"good.emf");
+    REQUIRE(GdiSurvives(L"good.emf", 1));
+    PrintAs(L"good.pdf", L"good.emf");
+    const RenderedPage meant = PdfJudge(L"good.pdf").Render(96);
+
+    const struct {
+        std::wstring page;
+        ByteBuffer bytes;
+        std::string mended;
+        bool hangsGdi;
+    } forms[] = {
+        {L"no-places.emf", WithPlaces(good, 0), "mended its count of objects (0, where its records use ", false},
+        {L"endless.emf", WithEarlyEnd(good, RecordsOf(good).size() - 2, 0), "mended its end: ", true},
+        {L"short-end.emf", WithEarlyEnd(good, RecordsOf(good).size() - 2, 4), "mended its end: ", true},
+    };
+    for (const auto& [page, bytes, mended, hangsGdi] : forms) {
+        CAPTURE(page);
+        SaveFile(page, bytes);
+        const auto played = PlayedByGdi(page, 1);
+        CHECK(played != 0);
+        CHECK(played.has_value() == !hangsGdi);
+        const Outcome outcome = RunPrint(L"--folder . --name mended.pdf " + page);
+        CHECK(outcome.exitCode == 0);
+        CHECK(outcome.messages.starts_with("OVDPrint: " + WideToAnsi(page) + ": " + mended));
+        const RenderedPage printed = PdfJudge(L"mended.pdf").Render(96);
+        REQUIRE(printed.Size().cx == meant.Size().cx);
+        int differing = 0;
+        for (int y = 0; y < meant.Size().cy; ++y) {
+            for (int x = 0; x < meant.Size().cx; ++x)
+                differing += printed.At(x, y) != meant.At(x, y);
+        }
+        CHECK(differing == 0);
+    }
+}
+
+TEST_CASE("damaged metafiles are refused or mended, the other pages still print, and nothing crashes or hangs") {
+    ClearPrinterData();
+    SavePage(L"shapes.emf", DrawShapes);
+    SavePage(L"pictures.emf", DrawPictures);
+    const std::vector<ByteBuffer> pages{LoadFile(L"shapes.emf"), LoadFile(L"pictures.emf")};
+    MESSAGE("damage from seed ", kFirstSeed, " to ", kFirstSeed + kVariants - 1);
+
+    int refused = 0, mended = 0, silent = 0;
+    for (uint32_t first = kFirstSeed; first < kFirstSeed + kVariants; first += kPagesPerJob) {
+        std::wstring names;
+        std::vector<Damage> damages;
+        for (uint32_t seed = first; seed < first + kPagesPerJob; ++seed) {
+            Variant variant = MakeVariant(pages, seed);
+            SaveFile(VariantName(seed), variant.bytes);
+            damages.push_back(variant.damage);
+            names += L" " + VariantName(seed);
+        }
+        INFO("seeds ", first, " to ", first + kPagesPerJob - 1);
+        DeleteFileW(L"damaged.pdf");
+        const Process print(BinPath(L"OVDPrint.exe"), L"--folder . --name damaged.pdf" + names);
+        const auto exitCode = print.ExitCodeWithin(kPageLimitMs * kPagesPerJob);
+        REQUIRE_MESSAGE(exitCode, "OVDPrint hangs");
+        const std::string messages = print.Output();
+        INFO(messages);
+        REQUIRE_MESSAGE((*exitCode == 0 || *exitCode == 1), "OVDPrint ends with ", *exitCode);
+
+        std::wstring unnamed;
+        size_t printed = 0, unnamedCount = 0;
+        for (uint32_t seed = first; seed < first + kPagesPerJob; ++seed) {
+            const Verdict verdict = VerdictOn(messages, seed);
+            CHECK_MESSAGE((verdict.named || damages[seed - first] == Damage::Bytes), "seed ", seed, " passes unnamed");
+            printed += !verdict.refused;
+            refused += verdict.refused;
+            mended += verdict.named && !verdict.refused;
+            if (!verdict.named) unnamed += L" " + VariantName(seed), ++unnamedCount;
+        }
+        silent += unnamedCount;
+        CHECK(*exitCode == (printed == kPagesPerJob ? 0u : 1u));
+        if (printed) {
+            CHECK(PagesOf(L"damaged.pdf") == printed);
+        } else {
+            CHECK_FALSE(FileExists(L"damaged.pdf"));
+        }
+        // What OVDPrint took as it was, the system's GDI must play as it is.
+        if (unnamedCount) CHECK_MESSAGE(GdiSurvives(unnamed, unnamedCount), "GDI fails on one of", unnamed);
+    }
+    MESSAGE(refused, " refused, ", mended, " printed with a word, ", silent, " printed without one");
+    CHECK(refused > 0);
+    CHECK(silent > 0);
+}
