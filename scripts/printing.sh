@@ -1,7 +1,8 @@
 # Printing metafiles through the project's own prefix, and the demo.
 
 # print_pages OUTPUT PAGE...: the document is made in a scratch folder, with the pages linked there under plain names,
-# because not every path of this machine has a name in Windows. OUTPUT is replaced only by a whole document.
+# because not every path of this machine has a name in Windows. OUTPUT is replaced only by a whole document, which
+# lacks the pages that could not be printed; the status then still says so.
 print_pages() (
     local output=$1 format page name links=()
     format=${output##*.}
@@ -23,10 +24,14 @@ print_pages() (
 
     enter_project_prefix
     cd "$scratch"
-    run_windows OVDPrint --name "document.$format" --folder "$(windows_path .)" "${links[@]}"
+    # A page that cannot be printed is named and left out; the others still make a document.
+    local status=0
+    run_windows OVDPrint --name "document.$format" --folder "$(windows_path .)" "${links[@]}" || status=$?
+    [[ -f document.$format ]] || return "$((status ? status : 1))"
     staged=${output%/*}/.ovd-${scratch##*/}
     mv "document.$format" "$staged"
     mv -f "$staged" "$output"
+    return "$status"
 )
 
 # Draws the sample's pages, prints them to both formats and, where there is a display, opens the reader on them.

@@ -9,6 +9,8 @@ namespace {
 constexpr int kFailed = 1;
 constexpr int kBadUsage = 2;
 
+constexpr char kNothingToPrint[] = "there is no page to print";
+
 constexpr char kUsage[] =
     "Usage: OVDPrint [--name JOBNAME] [--folder FOLDER] PAGE.emf...\n"
     "Prints each enhanced metafile as a page of one job on OVDPrinter. A page that cannot be printed safely is\n"
@@ -68,25 +70,30 @@ std::vector<std::wstring> PrintablePages(const Request& request) {
 bool Print(const Request& request) {
     // Before the user is asked for a file name.
     const std::vector<std::wstring> pages = PrintablePages(request);
-    if (pages.empty()) throw std::runtime_error("there is no page to print");
+    if (pages.empty()) throw std::runtime_error(kNothingToPrint);
 
     const WriterSession writer(request.folder);
     FaceCache faces(writer);
     Job job(writer, request.name.value_or(StemOf(request.pages[0])));
+    size_t printed = 0;
     for (const std::wstring& path : pages) {
         const std::string prefix = PrefixOf(path);
         try {
             for (const auto& [what, count] : PrintPage(job, faces, Metafile(path))) {
                 Say(prefix + "not printed: " + what + (count > 1 ? " (" + std::to_string(count) + " times)" : ""));
             }
+            ++printed;
+        } catch (const PageRefused& refusal) {
+            Say(prefix + "not printed, because " + refusal.what());
         } catch (const std::bad_alloc&) {
             throw std::runtime_error(prefix + "there is not enough memory");
         } catch (const std::exception& failure) {
             throw std::runtime_error(prefix + failure.what());
         }
     }
+    if (!printed) throw std::runtime_error(kNothingToPrint);
     job.Finish();
-    return pages.size() == request.pages.size();
+    return printed == request.pages.size();
 }
 
 }  // namespace

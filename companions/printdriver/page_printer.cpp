@@ -211,7 +211,7 @@ PageLayout LayOut(const Metafile& metafile, const LibSettings& settings) {
     RECT frame{0, 0, side(metafile.FrameSize().cx), side(metafile.FrameSize().cy)};
     OffsetRect(&frame, margin(settings.marginLeft), margin(settings.marginTop));
     const SIZE size{frame.right + margin(settings.marginRight), frame.bottom + margin(settings.marginBottom)};
-    if (size.cx > kMaxPageSide || size.cy > kMaxPageSide) throw std::runtime_error("the page is too large");
+    if (size.cx > kMaxPageSide || size.cy > kMaxPageSide) throw PageRefused("the page is too large");
     return {size, frame, dpi, {dpi / metafile.SourceDpiX(), dpi / metafile.SourceDpiY()}};
 }
 

@@ -213,12 +213,13 @@ std::vector<std::string> MendFrame(ByteBuffer& file) {
     MendEnd(file, frame, mended);
     if (header.nBytes > frame.end) {
         mended.push_back("its end: what follows its end record is left out");
-    } else if (header.nBytes < frame.end) {
-        mended.push_back("its length, which ends before its end record");
+    } else {
+        if (header.nBytes < frame.end) mended.push_back("its length, which ends before its end record");
+        Mend(header.nRecords, frame.records, mended, "its count of records");
     }
     header.nBytes = frame.end;
+    header.nRecords = frame.records;
     file.resize(frame.end);
-    Mend(header.nRecords, frame.records, mended, "its count of records");
     if (header.nHandles < frame.objects) {
         mended.push_back("its count of objects (" + std::to_string(header.nHandles) + ", where its records use " +
                          std::to_string(frame.objects) + ")");

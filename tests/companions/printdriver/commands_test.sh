@@ -37,6 +37,9 @@ ovd print -o "$folder/nul*.PDF" "$folder/con?.emf"
 cp -- "$folder/nul*.PDF" kept.pdf
 ovd print -o "$folder/nul*.PDF" said && false
 cmp -- "$folder/nul*.PDF" kept.pdf
+ovd print -o part.pdf said build/demo/pages/page-3.emf 2>messages && false
+[[ $(<messages) == *"said: not printed, because the file is not an enhanced metafile"* ]]
+[[ $(pdftotext part.pdf -) == *"The longest and the shortest"* ]]
 ovd print -o other.txt build/demo/pages/page-3.emf && false
 [[ $(ls -A -- "$folder" | wc -l) == 2 && ! -e other.txt && -z $(ls -A build/scratch) ]]
 
