@@ -100,10 +100,10 @@ ByteBuffer WithEarlyEnd(Bytes file, size_t record, DWORD sizeAfter) {
     return bytes;
 }
 
-// GDI makes the table of objects as large as the header says, and writes into it where the records say.
-ByteBuffer WithPlaces(Bytes file, WORD places) {
+template <class T>
+ByteBuffer WithField(Bytes file, size_t offset, T value) {
     ByteBuffer bytes = Copy(file);
-    Put(bytes, offsetof(ENHMETAHEADER, nHandles), places);
+    Put(bytes, offset, value);
     return bytes;
 }
 
@@ -156,7 +156,8 @@ Variant MakeVariant(const std::vector<ByteBuffer>& pages, uint32_t seed) {
             break;
         }
         case Damage::NoPlaces:
-            bytes = WithPlaces(bytes, 0);
+            // GDI makes the table of objects as large as the header says, and writes into it where records say.
+            Put<WORD>(bytes, offsetof(ENHMETAHEADER, nHandles), 0);
             break;
         case Damage::PlacePastTable: {
             std::vector<Placed> naming;
@@ -198,7 +199,7 @@ size_t PagesOf(const std::wstring& document) {
 
 }  // namespace
 
-TEST_CASE("a metafile that the system's GDI crashes or hangs on is mended, and prints as it was meant to") {
+TEST_CASE("a metafile whose header does not fit its records is mended, and prints as it was meant to") {
     ClearPrinterData();
     SavePage(L"good.emf", DrawShapes);
     const ByteBuffer good = LoadFile(L"good.emf");
@@ -206,25 +207,40 @@ TEST_CASE("a metafile that the system's GDI crashes or hangs on is mended, and p
     PrintAs(L"good.pdf", L"good.emf");
     const RenderedPage meant = PdfJudge(L"good.pdf").Render(96);
 
+    const auto records = RecordsOf(good);
+    const size_t end = records.back().offset;
+    enum class Gdi { Crashes, Hangs, Unjudged };
     const struct {
         std::wstring page;
         ByteBuffer bytes;
         std::string mended;
-        bool hangsGdi;
+        Gdi gdi;
     } forms[] = {
-        {L"no-places.emf", WithPlaces(good, 0), "mended its count of objects (0, where its records use ", false},
-        {L"endless.emf", WithEarlyEnd(good, RecordsOf(good).size() - 2, 0), "mended its end: ", true},
-        {L"short-end.emf", WithEarlyEnd(good, RecordsOf(good).size() - 2, 4), "mended its end: ", true},
+        {L"no-places.emf", WithField<WORD>(good, offsetof(ENHMETAHEADER, nHandles), 0),
+         "mended its count of objects (0, where its records use ", Gdi::Crashes},
+        {L"endless.emf", WithEarlyEnd(good, records.size() - 2, 0), "mended its end: ", Gdi::Hangs},
+        {L"short-end.emf", WithEarlyEnd(good, records.size() - 2, 4), "mended its end: ", Gdi::Hangs},
+        {L"short-length.emf", WithField<DWORD>(good, offsetof(ENHMETAHEADER, nBytes), end - 4),
+         "mended its length, which ends before its end record", Gdi::Unjudged},
+        {L"few-records.emf", WithField<DWORD>(good, offsetof(ENHMETAHEADER, nRecords), 3),
+         "mended its count of records", Gdi::Unjudged},
+        {L"far-description.emf", WithField<DWORD>(good, offsetof(ENHMETAHEADER, nDescription), 1 << 30),
+         "mended its description, which lies outside the header", Gdi::Unjudged},
+        {L"far-palette.emf", WithField<DWORD>(good, end + offsetof(EMREOF, nPalEntries), 1 << 30),
+         "mended its end record, which is made anew without a palette", Gdi::Unjudged},
     };
-    for (const auto& [page, bytes, mended, hangsGdi] : forms) {
+    for (const auto& [page, bytes, mended, gdi] : forms) {
         CAPTURE(page);
         SaveFile(page, bytes);
-        const auto played = PlayedByGdi(page);
-        CHECK(played != 0);
-        CHECK(played.has_value() == !hangsGdi);
+        if (gdi != Gdi::Unjudged) {
+            const auto played = PlayedByGdi(page);
+            CHECK(played != 0);
+            CHECK(played.has_value() == (gdi == Gdi::Crashes));
+        }
         const Outcome outcome = RunPrint(L"--folder . --name mended.pdf " + page);
         CHECK(outcome.exitCode == 0);
         CHECK(outcome.messages.starts_with("OVDPrint: " + WideToAnsi(page) + ": " + mended));
+        CHECK(CountOf("\n", outcome.messages) == 1);
         const RenderedPage printed = PdfJudge(L"mended.pdf").Render(96);
         REQUIRE(printed.Size().cx == meant.Size().cx);
         int differing = 0;
