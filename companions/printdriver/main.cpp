@@ -54,8 +54,9 @@ std::vector<std::wstring> PrintablePages(const Request& request) {
     for (const std::wstring& path : request.pages) {
         try {
             const Metafile page(path);
-            for (const std::string& what : page.Mended())
+            for (const std::string& what : page.Mended()) {
                 Say(PrefixOf(path) + "mended " + what);
+            }
             printable.push_back(path);
         } catch (const std::bad_alloc&) {
             Say(PrefixOf(path) + "not printed, because there is not enough memory");

@@ -91,13 +91,15 @@ Frame WalkRecords(Bytes file) {
     Frame frame;
     ByteReader in(file);
     for (DWORD type = 0; type != EMR_EOF; ++frame.records) {
-        const std::string which = "record " + std::to_string(frame.records + 1);
+        const auto fault = [&](const std::string& what) {
+            return Malformed("record " + std::to_string(frame.records + 1) + " " + what);
+        };
         if (in.Left() < sizeof(EMR)) throw Malformed("the file ends before its last record");
         const EMR emr = ByteReader(in.Rest()).Get<EMR>();
         if (emr.nSize < sizeof(EMR) || emr.nSize % sizeof(DWORD)) {
-            throw Malformed(which + " has a size of " + std::to_string(emr.nSize) + " bytes");
+            throw fault("has a size of " + std::to_string(emr.nSize) + " bytes");
         }
-        if (emr.nSize > in.Left()) throw Malformed(which + " goes past the end of the file");
+        if (emr.nSize > in.Left()) throw fault("goes past the end of the file");
         frame.endRecord = file.size() - in.Left();
         const Bytes record = in.Take(emr.nSize);
         if (const auto place = PlaceNeededBy(record)) frame.objects = std::max(frame.objects, *place + 1);
