@@ -130,6 +130,9 @@ TEST_CASE("what cannot be printed is named, and the rest is printed") {
         AddRecord(dc, EMR_GLSRECORD, {0});
         AddRecord(dc, 999, {});
         AddRecord(dc, EMR_POLYGON16, {0, 0, 9, 9, 1'000'000});
+        // A region that says it is larger than its record.
+        AddRecord(dc, EMR_FILLRGN,
+                  {0, 0, 9, 9, 0x1000, 1, sizeof(RGNDATAHEADER), RDH_RECTANGLES, 1, 16, 0, 0, 9, 9, 0, 0, 9, 9});
         AddRecord(dc, EMR_CREATEPEN, {0x10000000, PS_SOLID, 1, 0, 0});
         AddRecord(dc, EMR_EXTCREATEPEN, {1, 0, 0, 0, 0, PS_GEOMETRIC, 9, BS_DIBPATTERN, 0, 0x12345678, 0, 0});
         AddRecord(dc, EMR_STRETCHDIBITS,
@@ -139,8 +142,8 @@ TEST_CASE("what cannot be printed is named, and the rest is printed") {
     });
     const Outcome outcome = RunPrint(L"--folder . --name odd.pdf odd.emf");
     CHECK(outcome.exitCode == 0);
-    for (const std::string named :
-         {"EMF+", "OpenGL drawing (2 times)", "type 999", "type 86", "type 38", "type 81", "pattern of a pen"}) {
+    for (const std::string named : {"EMF+", "OpenGL drawing (2 times)", "type 999", "type 86", "type 71", "type 38",
+                                    "type 81", "pattern of a pen"}) {
         CHECK_MESSAGE(CountOf(named, outcome.messages) == 1, named, " in ", outcome.messages);
     }
     CHECK(PdfJudge(L"odd.pdf").Text() == L"Hello");
