@@ -22,18 +22,31 @@ Pen AsHairline(Pen pen) {
     return pen;
 }
 
+// The width of a document's pen that draws the pen's lines just as GDI does on the page: round at their ends and
+// corners, and a whole number of steps wide. Nothing where only the area that it covers can show that.
+std::optional<uint16_t> StepsOf(const Pen& pen) {
+    const LineStyle& style = pen.style;
+    const LONG width = Round(style.width), steps = width / KXP_PEN_SCALE;
+    const bool isRound =
+        style.cap == LineStyle::Cap::Round && style.join == LineStyle::Join::Round && pen.nib.KeepsCircles();
+    if (!isRound || width % KXP_PEN_SCALE || steps > UINT16_MAX) return std::nullopt;
+    return uint16_t(steps);
+}
+
 void Stroke(Surface& surface, const Outline& path, const Pen& pen, const Outline* within = nullptr) {
-    if (surface.IsHairline(pen.Width()) && !pen.hatch) {
-        const Pen hairline = AsHairline(pen);
-        return surface.DrawHairlines(Transformed(hairline.LinesAlong(path), pen.nib), pen.colour, within);
-    }
-    const Outline lines = pen.LinesAlong(path);
     if (pen.hatch) {
         const UniqueBrush brush(CreateHatchBrush(*pen.hatch, pen.colour));
-        return FillWithBrush(surface, pen.AreaOf(lines), brush.get());
+        return FillWithBrush(surface, pen.AreaOf(pen.LinesAlong(path)), brush.get());
     }
+    if (surface.IsHairline(pen.Width())) {
+        const Pen hairline = AsHairline(pen);
+        return surface.DrawLines(Transformed(hairline.LinesAlong(path), pen.nib), pen.colour, 0, within);
+    }
+    const Outline lines = pen.LinesAlong(path);
+    if (const auto steps = StepsOf(pen)) return surface.DrawLines(lines, pen.colour, *steps, within);
     surface.Fill(pen.AreaOf(lines), pen.colour, within);
-    if (surface.IsThin(pen.style.width)) surface.DrawHairlines(Transformed(lines, pen.nib), pen.colour, within);
+    // A fill this thin may fall between the pixels of a screen, where the thinnest line cannot.
+    if (surface.IsThin(pen.style.width)) surface.DrawLines(Transformed(lines, pen.nib), pen.colour, 0, within);
 }
 
 void StrokeWithGaps(Surface& surface, const Outline& path, const Pen& pen) {
@@ -68,7 +81,10 @@ void FillHatched(Surface& surface, const Outline& shape, const RECT& box, COLORR
     if (hatch == HS_VERTICAL || hatch == HS_CROSS) AddHatchLines(lines, box, {1, 0}, pitch);
     if (hatch == HS_FDIAGONAL || hatch == HS_DIAGCROSS) AddHatchLines(lines, box, {1, -1}, pitch);
     if (hatch == HS_BDIAGONAL || hatch == HS_DIAGCROSS) AddHatchLines(lines, box, {1, 1}, pitch);
-    Stroke(surface, lines, {.style = {.width = std::max(1.0, std::floor(pixel))}, .colour = colour}, &shape);
+    // Round ends, which the shape cuts off, let a document keep the lines as lines.
+    const LineStyle style{
+        .width = std::max(1.0, std::floor(pixel)), .cap = LineStyle::Cap::Round, .join = LineStyle::Join::Round};
+    Stroke(surface, lines, {.style = style, .colour = colour}, &shape);
 }
 
 // As a picture of the shape's box, in which each pixel of the pattern is a pixel of the page, and the pattern
@@ -97,13 +113,13 @@ void FillPatterned(Surface& surface, const Outline& shape, const RECT& box, HGDI
 void FillSolid(Surface& surface, const Outline& shape, COLORREF colour) {
     const auto box = AsBox(shape);
     if (!box || surface.IsThin(Width(*box)) == surface.IsThin(Height(*box))) return surface.Fill(shape, colour);
-    // A rule, which is kept as a line where GDI would draw it a pixel wide at natural size.
+    // A rule, which is kept as the thinnest line alone where GDI draws it a pixel of the page wide.
     const bool across = Width(*box) > Height(*box);
     if (!surface.IsHairline(across ? Height(*box) : Width(*box))) surface.Fill(shape, colour);
     const Point middle = PointAt(box->left + box->right - 1, box->top + box->bottom - 1) * 0.5;
     const Points line = across ? Points{PointAt(box->left, middle.y), PointAt(box->right - 1, middle.y)}
                                : Points{PointAt(middle.x, box->top), PointAt(middle.x, box->bottom - 1)};
-    surface.DrawHairlines({{FigureThrough(line, false)}}, colour);
+    surface.DrawLines({{FigureThrough(line, false)}}, colour);
 }
 
 void FillWithBrush(Surface& surface, const Outline& shape, HGDIOBJ brush) {

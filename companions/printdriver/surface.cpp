@@ -58,8 +58,8 @@ void AddRoundTrips(Outline& trips, const Figure& line) {
     }
 }
 
-RECT Grown(RECT box) {
-    InflateRect(&box, 1, 1);
+RECT Grown(RECT box, int by = 1) {
+    InflateRect(&box, by, by);
     return box;
 }
 
@@ -102,17 +102,18 @@ bool Surface::IsThin(double width) const {
     return width < layout_.dpi / kPointsPerInch;
 }
 
-bool Surface::IsHairline(double width) const {
-    return Round(width) <= std::max(1.0, layout_.ScreenPixel());
+bool Surface::IsHairline(double width) {
+    return Round(width) <= 1;
 }
 
-void Surface::DrawHairlines(const Outline& lines, COLORREF colour, const Outline* within) {
+void Surface::DrawLines(const Outline& lines, COLORREF colour, uint16_t steps, const Outline* within) {
     Outline trips;
     for (const Outline onPage = CutOffLeft(lines, 0); const Figure& line : onPage.figures) {
         AddRoundTrips(trips, line);
     }
-    const KXPPen pen{.width = 0, .colour = colour};
-    Clipped(Grown(BoundsOf(trips)), within, [&](const KXPPath* clip) { StorePath(trips, clip, &pen, nullptr); });
+    const KXPPen pen{.width = steps, .colour = colour};
+    const RECT reach = Grown(BoundsOf(trips), steps * KXP_PEN_SCALE / 2 + 1);
+    Clipped(reach, within, [&](const KXPPath* clip) { StorePath(trips, clip, &pen, nullptr); });
 }
 
 bool Surface::Write(const KXPText& text, const KXFontInfo& font, const KXFontFile& file, const KXPMix& mix,

@@ -40,10 +40,11 @@ public:
 
     // A fill of this width may fall between the pixels of a screen.
     bool IsThin(double width) const;
-    // GDI draws a line of this width one pixel wide on a screen at natural size, as a document's thinnest line is.
-    bool IsHairline(double width) const;
-    // Lines without curves that a reader draws one pixel wide at every zoom.
-    void DrawHairlines(const Outline& lines, COLORREF colour, const Outline* within = nullptr);
+    // GDI draws a line of this width one pixel of the page wide, as a document's thinnest line is.
+    static bool IsHairline(double width);
+    // Lines without curves, which a reader draws with round ends and corners, so many steps of a document's pen
+    // wide: one pixel at every zoom for none.
+    void DrawLines(const Outline& lines, COLORREF colour, uint16_t steps = 0, const Outline* within = nullptr);
 
     // False when the writer refuses the run.
     bool Write(const KXPText& text, const KXFontInfo& font, const KXFontFile& file, const KXPMix& mix,

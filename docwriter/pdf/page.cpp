@@ -12,7 +12,6 @@ extern "C" HPDF_STATUS HPDF_MemStream_WriteFunc(HPDF_Stream stream, const HPDF_B
 namespace {
 
 constexpr double kPointsPerInch = 72;
-constexpr double kPointsPerScreenPixel = kPointsPerInch / 96;
 constexpr double kMinPageSide = 3;
 constexpr double kMaxPageSide = 14400;
 
@@ -132,7 +131,6 @@ void PdfPage::SetSize(const KXPPageInfo& info) {
     if (isBanner) {
         const double unit = std::ceil(longest / kMaxPageSide);
         pointsPerUnit_ = pointsPerUnit_ * (1 / unit);
-        userUnit_ = unit;
         HPDF_Dict_AddReal(page_, "UserUnit", std::min(unit, kMaxNumber));
         doc_.get()->pdf_version = HPDF_VER_16;
     }
@@ -164,8 +162,7 @@ void PdfPage::SetLine(COLORREF colour, double width) {
 }
 
 double PdfPage::LineWidthOf(double units) const {
-    const double width = units * std::max(pointsPerUnit_.x, pointsPerUnit_.y);
-    return width * userUnit_ < kPointsPerScreenPixel ? 0 : width;
+    return units * std::max(pointsPerUnit_.x, pointsPerUnit_.y);
 }
 
 void PdfPage::SetBlendMode(HPDF_BlendMode mode) {

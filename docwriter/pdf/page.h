@@ -44,8 +44,8 @@ public:
     void SetFillColour(COLORREF colour);
     // The width is in points.
     void SetLine(COLORREF colour, double width);
-    // The width in points of a line so many page units wide. A line thinner than a pixel of a screen at natural
-    // size is drawn as thin as the viewer can, which is never thicker than that pixel and never gone.
+    // The width in points of a line so many page units wide. A viewer draws one of none as thin as it can, which is
+    // never thicker than a pixel of its device and never gone.
     double LineWidthOf(double units) const;
     void SetBlendMode(HPDF_BlendMode mode);
 
@@ -70,7 +70,6 @@ private:
     HPDF_Page page_;
     RECT bounds_;
     PdfVector pointsPerUnit_;
-    double userUnit_ = 1;  // in points
     double height_;
     bool hasPaper_ = false;
     HPDF_ExtGState blendStates_[HPDF_BM_EOF] = {};

@@ -51,11 +51,20 @@ std::string RunOnHost(const std::string& command) {
     return output;
 }
 
+// The header may hold comments, as Ghostscript's does.
 RenderedPage::RenderedPage(std::string ppm) : pixels_(std::move(ppm)) {
-    constexpr size_t kLongestHeader = 32;
+    constexpr size_t kLongestHeader = 256;
     std::istringstream header(pixels_.substr(0, kLongestHeader));
-    std::string format;
-    header >> format >> size_.cx >> size_.cy;
+    const auto word = [&] {
+        std::string word;
+        while (header >> word && word.starts_with('#')) {
+            std::getline(header, word);
+        }
+        return word;
+    };
+    const std::string format = word();
+    std::istringstream(word()) >> size_.cx;
+    std::istringstream(word()) >> size_.cy;
     const size_t length = 3 * size_.cx * size_.cy;
     if (format != "P6" || length >= pixels_.size()) throw std::runtime_error("no page was rendered");
     pixels_.erase(0, pixels_.size() - length);

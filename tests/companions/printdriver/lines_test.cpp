@@ -51,9 +51,9 @@ Picture Played(const std::wstring& page) {
     return Picture::Of(canvas);
 }
 
-Picture Viewed(const char* document, int page, int quality) {
-    const Canvas canvas(kPageSide, kPageSide);
-    REQUIRE(OpenedDocument(document, quality).Draw(canvas, page) == VR_OK);
+Picture Viewed(const char* document, int page, int quality, int zoom = 100) {
+    const Canvas canvas(kPageSide * zoom / 100, kPageSide * zoom / 100);
+    REQUIRE(OpenedDocument(document, quality).Draw(canvas, page, zoom) == VR_OK);
     return Picture::Of(canvas);
 }
 
@@ -101,6 +101,13 @@ HPEN CosmeticPen(DWORD style, COLORREF colour) {
 void Line(HDC dc, int x0, int y0, int x1, int y1) {
     MoveToEx(dc, x0, y0, nullptr);
     LineTo(dc, x1, y1);
+}
+
+// Logical units become those of a page of 600 dots an inch.
+void UseUnitsOf600(HDC dc) {
+    SetGraphicsMode(dc, GM_ADVANCED);
+    const XFORM shrink{96 / 600.0f, 0, 0, 96 / 600.0f, 0, 0};
+    SetWorldTransform(dc, &shrink);
 }
 
 // 4 pixels square, in quarters: red and blue above, black and white below.
@@ -213,6 +220,20 @@ const std::vector<Scene> kScenes = {
          UseObject(dc, CreatePen(PS_SOLID, 2, kBlue));
          Ellipse(dc, 200, 100, 700, 600);
      }},
+    {"pens of two, four and six units of a page of 600 dots an inch",
+     [](HDC dc) {
+         UseUnitsOf600(dc);
+         for (int i = 0; i < 3; ++i) {
+             UseObject(dc, CreatePen(PS_SOLID, 2 + i * 2, kBlack));
+             Line(dc, 60, 100 + i * 100, 1140, 100 + i * 100);
+             Line(dc, 60, 400 + i * 80, 1140, 480 + i * 100);
+             Line(dc, 150 + i * 150, 720, 150 + i * 150, 1140);
+         }
+         UseObject(dc, CreatePen(PS_SOLID, 4, kBlue));
+         Ellipse(dc, 700, 720, 1100, 1120);
+         UseObject(dc, CreatePen(PS_SOLID, 6, kRed));
+         Rectangle(dc, 540, 760, 660, 1100);
+     }},
     {"dashes and dots",
      [](HDC dc) {
          int y = 12;
@@ -308,7 +329,52 @@ TEST_CASE("pens, patterns and pictures look the same through GDI, in a PDF and i
     // Here a pixel of the page is one of the screen, so dashes and patterns compare too.
     Compare(kScenes, 96);
     // Here the lines are far thinner than a pixel of the screen, but still as heavy as GDI draws them at natural size.
-    Compare({kScenes.begin(), kScenes.begin() + 2}, 600);
+    Compare({kScenes.begin(), kScenes.begin() + 3}, 600);
+}
+
+TEST_CASE("a line is as wide on paper as GDI draws it on the page's own device") {
+    // In units of the page; none for a cosmetic pen, which is one of them wide.
+    static constexpr int kWidths[] = {0, 1, 2, 4, 5, 6, 12};
+    constexpr int kPitch = 140, kAcross = 600;
+    ClearPrinterData();
+    SetPrinterNumber(printer_data::kResolution, 600);
+    SavePage(L"weights.emf", [](HDC dc) {
+        UseUnitsOf600(dc);
+        for (int i = 0; i < int(std::size(kWidths)); ++i) {
+            UseObject(dc, CreatePen(PS_SOLID, kWidths[i], kBlack));
+            Line(dc, 100, kPitch / 2 + i * kPitch, 1100, kPitch / 2 + i * kPitch);
+        }
+    });
+    PrintAs(L"weights.pdf", L"weights.emf");
+    PrintAs(L"weights.ovdf", L"weights.emf");
+
+    const PdfJudge pdf(L"weights.pdf");
+    // Those of six and twelve are stored as lines, which keep their width at every zoom.
+    CHECK(CountOf("\n0.72 w\n", pdf.Source()) == 1);
+    CHECK(CountOf("\n1.44 w\n", pdf.Source()) == 1);
+    const auto ghostscript = [&] {
+        return Picture::Of(
+            RenderedPage(pdf.Ask("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=ppmraw -r600 -sOutputFile=-")));
+    };
+    const std::pair<std::string, std::function<Picture()>> views[] = {
+        {"pdftoppm", [&] { return Picture::Of(pdf.Render(600)); }},
+        {"ghostscript", ghostscript},
+        {"gdi", [] { return Viewed("weights.ovdf", 0, kGdiQuality, 625); }},
+        {"vector", [] { return Viewed("weights.ovdf", 0, kVectorQuality, 625); }},
+    };
+    for (const auto& [name, view] : views) {
+        CAPTURE(name);
+        const Picture seen = view();
+        REQUIRE(seen.Size().cx == 1200);
+        for (int i = 0; i < int(std::size(kWidths)); ++i) {
+            CAPTURE(kWidths[i]);
+            int pixels = 0;
+            for (int y = i * kPitch; y < (i + 1) * kPitch; ++y) {
+                pixels += ColourDistance(seen.At(kAcross, y), kWhite) > 127;
+            }
+            CHECK(std::abs(pixels - std::max(1, kWidths[i])) <= 1);
+        }
+    }
 }
 
 TEST_CASE("a picture file that does not decode to its header's size is named, and the rest is printed") {

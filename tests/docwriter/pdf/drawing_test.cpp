@@ -47,14 +47,21 @@ TEST_CASE("a pen has its own colour, and six units for each of its width") {
     sheet.CheckShows({{42, 100, kWhite}, {45, 100, kBlue}, {54, 100, kBlue}, {57, 100, kSand}});
 }
 
-TEST_CASE("a pen thinner than a pixel of a screen is drawn as thin as the viewer can, and never vanishes") {
-    const KXPPen pen{.width = 1, .colour = kBlue};
-    for (const auto& [dpi, width] : {std::pair{600, "\n0 w\n"}, {576, "\n0.75 w\n"}}) {
+TEST_CASE("the thinnest pen is drawn as thin as the viewer can, any other keeps its width, and neither vanishes") {
+    struct Case {
+        uint16_t width;
+        uint16_t dpi;
+        const char* stroke;
+    };
+    // A step of a pen is six pixels of the page: less than a pixel of a screen at 600 dots an inch, one at 576.
+    for (const auto& [width, dpi, stroke] : {Case{0, 600, "\n0 w\n"}, {1, 600, "\n0.72 w\n"}, {1, 576, "\n0.75 w\n"}}) {
+        CAPTURE(width);
         CAPTURE(dpi);
-        Sheet sheet({.width = 600, .height = 600, .dpiX = uint16_t(dpi), .dpiY = uint16_t(dpi)});
+        const KXPPen pen{.width = width, .colour = kBlue};
+        Sheet sheet({.width = 600, .height = 600, .dpiX = dpi, .dpiY = dpi});
         sheet.Path(*OwnedPath::Box({303, 0, 303, 600}), nullptr, &pen);  // in the middle of a pixel
         const PdfJudge pdf = sheet.Judge();
-        CHECK(CountOf(width, pdf.Source()) == 1);
+        CHECK(CountOf(stroke, pdf.Source()) == 1);
         const RenderedPage page = pdf.Render(96);
         const int middle = page.Size().cx / 2;
         for (int y = 10; y < page.Size().cy - 10; ++y) {
