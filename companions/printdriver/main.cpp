@@ -81,7 +81,7 @@ bool Print(const Request& request) {
         const std::string prefix = PrefixOf(path);
         try {
             for (const auto& [what, count] : PrintPage(job, faces, Metafile(path))) {
-                Say(prefix + "not printed: " + what + (count > 1 ? " (" + std::to_string(count) + " times)" : ""));
+                Say(prefix + what + (count > 1 ? " (" + std::to_string(count) + " times)" : ""));
             }
             ++printed;
         } catch (const PageRefused& refusal) {

@@ -17,6 +17,11 @@ constexpr LONG kMaxPageSide = 1 << 20;
 
 constexpr DWORD kDrawEscape = 105;
 
+// GDI takes time and memory without bound for a curve or characters of this size in page pixels, and more: minutes
+// for an ellipse of a few million pixels, and it may give up and crash well before that.
+constexpr double kLargestCurve = 1 << 18;
+constexpr double kLargestEm = 1 << 15;
+
 // The start of the comment in which GDI+ says whether it has also drawn the page with GDI's records.
 struct EmfPlusHeader {
     static constexpr DWORD kSignature = 0x2B464D45;  // EMF+
@@ -72,6 +77,33 @@ bool HasFrame(DWORD type) {
            type == EMR_ROUNDRECT;
 }
 
+bool StrokesWithPen(DWORD type) {
+    return ShapeDrawnBy(type) != Shape::None || type == EMR_STROKEPATH || type == EMR_STROKEANDFILLPATH;
+}
+
+// The box of the ellipse that a record's curve follows, in logical units.
+std::optional<RECT> CurveBoxOf(const Record& record) {
+    switch (record.Type()) {
+        case EMR_ARC:
+        case EMR_ARCTO:
+        case EMR_CHORD:
+        case EMR_ELLIPSE:
+        case EMR_PIE:
+            return record.From(sizeof(EMR)).Get<RECT>();
+        case EMR_ROUNDRECT: {
+            const auto corner = record.As<EMRROUNDRECT>().szlCorner;
+            return RECT{0, 0, corner.cx, corner.cy};
+        }
+        case EMR_ANGLEARC: {
+            const auto arc = record.As<EMRANGLEARC>();
+            const LONG radius = std::min<DWORD>(arc.nRadius, LONG_MAX);
+            return RECT{-radius, -radius, radius, radius};
+        }
+        default:
+            return std::nullopt;
+    }
+}
+
 class Translator {
 public:
     Translator(Surface& surface, FaceCache& faces) : surface_(surface), dc_(surface.Dc()), faces_(faces) {}
@@ -79,7 +111,11 @@ public:
     // Prints what the record draws, and has GDI follow it. False for a damaged record, which GDI must not see.
     bool Print(const Record& record) try {
         CheckRecord(record);
+        CheckSize(record);
         const bool translated = Translate(record);
+        if (StrokesWithPen(record.Type()) && !inPath_ && NarrowedPen(dc_, WidestPen())) {
+            surface_.Mend("a pen far wider than the page, which is drawn as wide as twice its diagonal");
+        }
         const bool movesPosition = IsTextRecord(record.Type()) && GetTextAlign(dc_) & TA_UPDATECP;
         if (!translated || movesPosition || surface_.HasBackdrop()) Follow(record);
         return true;
@@ -91,10 +127,38 @@ public:
     void Follow(const Record& record) {
         const DWORD type = record.Type();
         if (type == EMR_BEGINPATH || type == EMR_ENDPATH || type == EMR_ABORTPATH) inPath_ = type == EMR_BEGINPATH;
+        const UniquePen narrowed = StrokesWithPen(type) && !inPath_ ? NarrowedPen(dc_, WidestPen()) : nullptr;
+        std::optional<ScopedSelect> selected;
+        if (narrowed) selected.emplace(dc_, narrowed.get());
         Play(surface_, record, inPath_);
     }
 
 private:
+    // A line twice as wide as the page's diagonal covers the whole page wherever on the page it runs, so any wider one
+    // paints the same.
+    double WidestPen() const {
+        const SIZE page = surface_.Layout().size;
+        return 2 * std::hypot(page.cx, page.cy);
+    }
+
+    // Throws Malformed for a figure or text that GDI could not draw in bounded time.
+    void CheckSize(const Record& record) const {
+        const Matrix toPage = TransformOf(dc_);
+        if (const auto box = CurveBoxOf(record)) {
+            const RECT onPage = BoundsOf(Transformed(BoxOutline(*box), toPage));
+            if (std::max(Width(onPage), Height(onPage)) > kLargestCurve) {
+                throw Malformed("its curve is far larger than the page");
+            }
+        }
+        if (IsTextRecord(record.Type())) {
+            LOGFONTW font{};
+            GetObjectW(GetCurrentObject(dc_, OBJ_FONT), sizeof font, &font);
+            if (std::abs(1.0 * font.lfHeight) * toPage.Scale() > kLargestEm) {
+                throw Malformed("its characters are far larger than the page");
+            }
+        }
+    }
+
     // False for a record that draws nothing, or only adds to a path.
     bool Translate(const Record& record) {
         const DWORD type = record.Type();

@@ -141,6 +141,22 @@ double InsideFrameWidth(HDC dc) {
     return (pen.style & (PS_TYPE_MASK | PS_STYLE_MASK)) == (PS_GEOMETRIC | PS_INSIDEFRAME) ? pen.width : 0;
 }
 
+UniquePen NarrowedPen(HDC dc, double widest) {
+    const HGDIOBJ current = GetCurrentObject(dc, OBJ_PEN);
+    const PenRecord pen = ReadPen(current);
+    const double scale = TransformOf(dc).Scale();
+    if ((pen.style & PS_TYPE_MASK) != PS_GEOMETRIC || !(pen.width * scale > widest)) return nullptr;
+    const auto width = static_cast<DWORD>(std::max(1.0, std::floor(widest / scale)));
+    if (GetObjectType(current) == OBJ_PEN) {
+        LOGPEN simple{};
+        GetObjectW(current, sizeof simple, &simple);
+        return UniquePen(CreatePen(simple.lopnStyle, width, simple.lopnColor));
+    }
+    const LOGBRUSH brush{pen.brushStyle, pen.colour, pen.hatch};
+    const std::vector<DWORD> dashes(pen.userDashes.begin(), pen.userDashes.end());
+    return UniquePen(ExtCreatePen(pen.style, width, &brush, dashes.size(), dashes.empty() ? nullptr : dashes.data()));
+}
+
 void WidenPathOf(HDC dc) {
     if (const auto pen = SelectedPen(dc)) SetPath(dc, pen->AreaOf(pen->LinesAlong(PathOf(dc))));
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "companions/printdriver/stroker.h"
+#include "platform/win/handle.h"
 
 struct Pen {
     LineStyle style;  // in page units
@@ -25,6 +26,10 @@ std::optional<Pen> SelectedPen(HDC dc);
 
 // The logical width of a selected pen of the style PS_INSIDEFRAME; 0 for any other.
 double InsideFrameWidth(HDC dc);
+
+// Null unless the selected pen is wider on the page than `widest` page units. Otherwise the same pen as wide as that,
+// for GDI: the time that it takes to draw a line grows without bound with the line's width.
+UniquePen NarrowedPen(HDC dc, double widest);
 
 // As WidenPath, which not on every system scales the pen or follows its dashes.
 void WidenPathOf(HDC dc);

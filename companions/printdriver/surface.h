@@ -17,7 +17,7 @@ struct PageLayout {
     double ScreenPixel() const { return dpi / 96.0; }
 };
 
-// What could not be printed as it was drawn, and how often.
+// What could not be printed as it was drawn, or was mended to be printed, in words for the user, and how often.
 using Omissions = std::map<std::string, int>;
 
 // Thrown by a surface without a backdrop when it turns out to need one. Nothing has been stored for the request.
@@ -32,7 +32,8 @@ public:
     const PageLayout& Layout() const { return layout_; }
     bool HasBackdrop() const { return backdrop_; }
     Clipper& Clip() { return clipper_; }
-    void Omit(const std::string& what) { ++omissions_[what]; }
+    void Omit(const std::string& what) { ++omissions_["not printed: " + what]; }
+    void Mend(const std::string& what) { ++omissions_["mended " + what]; }
 
     // Those with `within` show only inside that shape, where it is given.
     void Fill(const Outline& shape, COLORREF colour, const Outline* within = nullptr);

@@ -1,6 +1,7 @@
 // Metafiles that the system's GDI cannot play safely, made by hand and by seeded damage, through the real OVDPrint.
 // A crash or a hang fails the test, and so does a page that GDI is given unmended.
 #include <algorithm>
+#include <climits>
 #include <random>
 
 #include "platform/win/library.h"
@@ -15,7 +16,7 @@ namespace {
 
 // Far more than a page of these takes to print, emulated and side by side; only a hang waits this long.
 constexpr DWORD kPageLimitMs = 15'000;
-// Where a hang is no fault, a page that GDI plays in well under a second.
+// A page that GDI plays in well under a second.
 constexpr DWORD kGdiLimitMs = 5'000;
 
 constexpr uint32_t kFirstSeed = 1;
@@ -85,19 +86,34 @@ void Put(ByteBuffer& bytes, size_t offset, T value) {
     std::memcpy(bytes.data() + offset, &value, sizeof value);
 }
 
-// GDI would play on past an end record, into one of this size, and for ever when it has none.
-ByteBuffer WithEarlyEnd(Bytes file, size_t record, DWORD sizeAfter) {
+// The records go in after the given one, and the header counts them.
+ByteBuffer WithRecordsAfter(Bytes file, size_t record, const std::vector<DWORD>& words, DWORD records) {
     const Placed before = RecordsOf(file).at(record);
-    const EMREOF end{{EMR_EOF, sizeof end}, 0, offsetof(EMREOF, nSizeLast), sizeof end};
-    const DWORD after[] = {EMR_LINETO, sizeAfter, 0, 0};
     ByteWriter out;
     out.Append(file.first(before.offset + before.size));
-    out.Put(end);
-    out.PutMany(after, std::size(after));
+    out.PutMany(words.data(), words.size());
     out.Append(file.subspan(before.offset + before.size));
     ByteBuffer bytes = out.Finish();
+    const auto header = ByteReader(bytes).Get<ENHMETAHEADER>();
     Put<DWORD>(bytes, offsetof(ENHMETAHEADER, nBytes), bytes.size());
+    Put<DWORD>(bytes, offsetof(ENHMETAHEADER, nRecords), header.nRecords + records);
     return bytes;
+}
+
+// GDI would play on past an end record, into one of this size, and for ever when it has none.
+ByteBuffer WithEarlyEnd(Bytes file, size_t record, DWORD sizeAfter) {
+    return WithRecordsAfter(
+        file, record,
+        {EMR_EOF, sizeof(EMREOF), 0, offsetof(EMREOF, nSizeLast), sizeof(EMREOF), EMR_LINETO, sizeAfter, 0, 0}, 2);
+}
+
+// Everything that the page draws is scaled by that.
+ByteBuffer WithScale(Bytes file, float scale) {
+    DWORD factor;
+    std::memcpy(&factor, &scale, sizeof factor);
+    return WithRecordsAfter(
+        file, 0,
+        {EMR_MODIFYWORLDTRANSFORM, sizeof(EMRMODIFYWORLDTRANSFORM), factor, 0, 0, factor, 0, 0, MWT_LEFTMULTIPLY}, 1);
 }
 
 template <class T>
@@ -120,7 +136,7 @@ void DrawDamage(std::span<uint8_t> bytes, std::mt19937& random) {
     }
 }
 
-enum class Damage { Bytes, Cut, RecordSize, NoPlaces, PlacePastTable, EarlyEnd, Kinds };
+enum class Damage { Bytes, Cut, RecordSize, NoPlaces, PlacePastTable, EarlyEnd, WidePen, HugeScale, Kinds };
 
 struct Variant {
     Damage damage;
@@ -170,6 +186,19 @@ Variant MakeVariant(const std::vector<ByteBuffer>& pages, uint32_t seed) {
         case Damage::EarlyEnd:
             bytes = WithEarlyEnd(bytes, random() % (records.size() - 1), random() % 2 ? 0 : 4);
             break;
+        case Damage::WidePen: {
+            // The system's GDI takes practically for ever to draw a line some millions of pixels wide.
+            const DWORD widths[] = {3'000'000, 50'000'000, 0x7FFFFFFF, 0x80000000};
+            const auto pen = std::ranges::find(records, DWORD{EMR_CREATEPEN}, &Placed::type);
+            Put(bytes, pen->offset + offsetof(EMRCREATEPEN, lopn.lopnWidth.x), widths[random() % std::size(widths)]);
+            break;
+        }
+        case Damage::HugeScale: {
+            // It hangs on an ellipse or a pen, and crashes on text, that the scale makes millions of pixels large.
+            const float scales[] = {1e4f, 1e5f, 1e6f};
+            bytes = WithScale(bytes, scales[random() % std::size(scales)]);
+            break;
+        }
         case Damage::Kinds:
             break;
     }
@@ -189,6 +218,17 @@ struct Verdict {
 Verdict VerdictOn(const std::string& messages, uint32_t seed) {
     const std::string prefix = "OVDPrint: " + WideToAnsi(VariantName(seed)) + ": ";
     return {CountOf(prefix, messages) > 0, CountOf(prefix + "not printed, because ", messages) > 0};
+}
+
+// All of them when the sizes differ.
+int DifferingPixels(const RenderedPage& printed, const RenderedPage& meant) {
+    if (printed.Size().cx != meant.Size().cx || printed.Size().cy != meant.Size().cy) return INT_MAX;
+    int differing = 0;
+    for (int y = 0; y < meant.Size().cy; ++y) {
+        for (int x = 0; x < meant.Size().cx; ++x)
+            differing += printed.At(x, y) != meant.At(x, y);
+    }
+    return differing;
 }
 
 size_t PagesOf(const std::wstring& document) {
@@ -241,15 +281,36 @@ TEST_CASE("a metafile whose header does not fit its records is mended, and print
         CHECK(outcome.exitCode == 0);
         CHECK(outcome.messages.starts_with("OVDPrint: " + WideToAnsi(page) + ": " + mended));
         CHECK(CountOf("\n", outcome.messages) == 1);
-        const RenderedPage printed = PdfJudge(L"mended.pdf").Render(96);
-        REQUIRE(printed.Size().cx == meant.Size().cx);
-        int differing = 0;
-        for (int y = 0; y < meant.Size().cy; ++y) {
-            for (int x = 0; x < meant.Size().cx; ++x)
-                differing += printed.At(x, y) != meant.At(x, y);
-        }
-        CHECK(differing == 0);
+        CHECK(DifferingPixels(PdfJudge(L"mended.pdf").Render(96), meant) == 0);
     }
+}
+
+TEST_CASE("a pen far wider than the page prints as one that just covers it, also where GDI paints the page") {
+    ClearPrinterData();
+    // The second line inverts what lies below, so GDI paints the page too, with the same pen.
+    const auto drawWith = [](LONG width) {
+        return [width](HDC dc) {
+            UseObject(dc, CreatePen(PS_SOLID, width, RGB(255, 0, 0)));
+            MoveToEx(dc, 50, 50, nullptr);
+            LineTo(dc, 150, 150);
+            SetROP2(dc, R2_NOT);
+            UseObject(dc, GetStockObject(NULL_BRUSH));
+            Rectangle(dc, 60, 60, 120, 100);
+        };
+    };
+    // Wide enough to cover the page from its line, and far narrower than twice the page's diagonal.
+    SavePage(L"covering.emf", drawWith(300));
+    PrintAs(L"covering.pdf", L"covering.emf");
+    const RenderedPage meant = PdfJudge(L"covering.pdf").Render(48);
+
+    SavePage(L"wide.emf", drawWith(20'000'000));
+    const Outcome outcome = RunPrint(L"--folder . --name wide.pdf wide.emf");
+    CHECK(outcome.exitCode == 0);
+    CHECK(
+        outcome.messages.starts_with("OVDPrint: wide.emf: mended a pen far wider than the page, which is drawn as "
+                                     "wide as twice its diagonal (2 times)"));
+    CHECK(CountOf("\n", outcome.messages) == 1);
+    CHECK(DifferingPixels(PdfJudge(L"wide.pdf").Render(48), meant) == 0);
 }
 
 TEST_CASE("damaged metafiles are refused or mended, the other pages still print, and nothing crashes or hangs") {
@@ -259,7 +320,7 @@ TEST_CASE("damaged metafiles are refused or mended, the other pages still print,
     const std::vector<ByteBuffer> pages{LoadFile(L"shapes.emf"), LoadFile(L"pictures.emf")};
     MESSAGE("damage from seed ", kFirstSeed, " to ", kFirstSeed + kVariants - 1);
 
-    int refused = 0, mended = 0, silent = 0, slowForGdi = 0;
+    int refused = 0, mended = 0, silent = 0;
     for (uint32_t first = kFirstSeed; first < kFirstSeed + kVariants; first += kPagesPerJob) {
         std::wstring names;
         std::vector<Damage> damages;
@@ -295,17 +356,12 @@ TEST_CASE("damaged metafiles are refused or mended, the other pages still print,
         } else {
             CHECK_FALSE(FileExists(L"damaged.pdf"));
         }
-        // What OVDPrint took as it was, the system's GDI must play as it is.
-        // What OVDPrint took as it was, the system's GDI must play without a crash. It may take for ever to draw
-        // with a pen as wide as damage can make it, which OVDPrint draws itself.
+        // What OVDPrint took as it was, the system's GDI must play as it is, in good time.
         for (const uint32_t seed : unnamedSeeds) {
-            const auto played = PlayedByGdi(VariantName(seed), kGdiLimitMs);
-            CHECK_MESSAGE(played.value_or(0) == 0, "the system's GDI fails on seed ", seed);
-            slowForGdi += !played;
+            CHECK_MESSAGE(PlayedByGdi(VariantName(seed), kGdiLimitMs) == 0, "the system's GDI fails on seed ", seed);
         }
     }
-    MESSAGE(refused, " refused, ", mended, " printed with a word, ", silent, " printed without one, of which GDI ",
-            "took too long to draw ", slowForGdi);
+    MESSAGE(refused, " refused, ", mended, " printed with a word, ", silent, " printed without one");
     CHECK(refused > 0);
     CHECK(silent > 0);
 }
