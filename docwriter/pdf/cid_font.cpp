@@ -17,12 +17,18 @@ constexpr char kToUnicodeHead[] =
 constexpr char kToUnicodeTail[] = "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
 constexpr size_t kMaxSectionSize = 100;
 
-// The codes have that many bytes.
+// The codes have that many bytes. A character beyond 16 bits is its surrogate pair, as the map gives UTF-16.
 std::string ToUnicodeMap(const PdfCodeUses& uses, int codeSize) {
     const auto hex = [&](unsigned value, int digits) {
-        char text[sizeof "<0000>"];
+        char text[sizeof "<00000000>"];
         std::snprintf(text, sizeof text, "<%0*X>", digits, value);
         return std::string(text);
+    };
+    const auto utf16 = [&](char32_t character) {
+        constexpr char32_t kBmpEnd = 0x10000;
+        if (character < kBmpEnd) return hex(character, 4);
+        const char32_t offset = character - kBmpEnd;
+        return hex((HIGH_SURROGATE_START + (offset >> 10)) << 16 | (LOW_SURROGATE_START + (offset & 0x3FF)), 8);
     };
     std::string map = kToUnicodeHead;
     map += "1 begincodespacerange\n" + hex(0, 2 * codeSize) + " " + hex(codeSize == 1 ? 0xFF : 0xFFFF, 2 * codeSize) +
@@ -32,7 +38,7 @@ std::string ToUnicodeMap(const PdfCodeUses& uses, int codeSize) {
         const size_t count = std::min(left, kMaxSectionSize);
         map += std::to_string(count) + " beginbfchar\n";
         for (size_t i = 0; i < count; ++i, ++next) {
-            map += hex(next->first, 2 * codeSize) + " " + hex(next->second.character, 4) + "\n";
+            map += hex(next->first, 2 * codeSize) + " " + utf16(next->second.character) + "\n";
         }
         map += "endbfchar\n";
         left -= count;

@@ -8,7 +8,7 @@
 
 // What a code of a font stands for.
 struct PdfCodeUse {
-    wchar_t character;
+    char32_t character;
     uint16_t glyph;  // in the face
 };
 using PdfCodeUses = std::map<uint16_t, PdfCodeUse>;

@@ -9,6 +9,7 @@
 namespace {
 
 constexpr wchar_t kDelete = 0x7F;  // "WinAnsiEncoding" shows a bullet for it
+constexpr char32_t kBmpEnd = 0x10000;
 
 [[noreturn]] void Refuse(const char* why) {
     throw PdfError(WRT_UNSUPPORTED, why);
@@ -48,6 +49,7 @@ PdfFontEntry::PdfFontEntry(const PdfDocument& doc, const InstalledFace& installe
                            const CjkScript* script)
     : doc_(doc), script_(script), file_(installed.path) {
     const KXTtfFace face = SoundFace(file_.Contents(), installed.faceIndex, subsetTag.has_value());
+    cmap_.emplace(face);  // as sound as when the face was looked at
     Load(installed.faceIndex, subsetTag.has_value());
     CutOffStyle(face_->base_font);
     CutOffStyle(AttrOf(face_).base_font);
@@ -73,7 +75,7 @@ void PdfFontEntry::Load(int faceIndex, bool embed) {
     face_ = face.release();
 }
 
-const PdfGlyph& PdfFontEntry::GlyphOf(wchar_t character) {
+const PdfGlyph& PdfFontEntry::GlyphOf(char32_t character) {
     if (character < kAsciiEnd) {
         PdfGlyph& glyph = asciiGlyphs_[character];
         if (!glyph.font) glyph = NewGlyph(character);
@@ -83,20 +85,22 @@ const PdfGlyph& PdfFontEntry::GlyphOf(wchar_t character) {
     return known != otherGlyphs_.end() ? known->second : otherGlyphs_[character] = NewGlyph(character);
 }
 
-PdfGlyph PdfFontEntry::NewGlyph(wchar_t character) {
+PdfGlyph PdfFontEntry::NewGlyph(char32_t character) {
     if (character < L' ' && !script_) return GlyphOf(L' ');
     if (character < L' ' || character == kDelete) Refuse("the character is a control");
     if (character < kAsciiEnd) return NewByteGlyph(character, static_cast<HPDF_BYTE>(character));
+    if (character >= kBmpEnd) return NewFaceGlyph(character);
+    if (IS_HIGH_SURROGATE(character) || IS_LOW_SURROGATE(character)) Refuse("the surrogate has no partner");
     if (script_) {
         // A few CIDs stand for two characters, but can have only one glyph. The first to be used keeps it.
-        const uint16_t cid = script_->unicodeToCid(character);
+        const uint16_t cid = script_->unicodeToCid(static_cast<wchar_t>(character));
         if (cid != kNoCid && !collectionUses_.contains(cid)) return NewCollectionGlyph(character, cid);
     }
     if (const auto code = WinAnsiCodeOf(character)) return NewByteGlyph(character, *code);
     return NewFaceGlyph(character);
 }
 
-std::optional<HPDF_BYTE> PdfFontEntry::WinAnsiCodeOf(wchar_t character) const {
+std::optional<HPDF_BYTE> PdfFontEntry::WinAnsiCodeOf(char32_t character) const {
     const auto& unicodeOf = static_cast<HPDF_BasicEncoderAttr>(winAnsi_->attr)->unicode_map;
     for (int code = kAsciiEnd; code <= UINT8_MAX; ++code) {
         if (unicodeOf[code] == character) return code;
@@ -104,7 +108,7 @@ std::optional<HPDF_BYTE> PdfFontEntry::WinAnsiCodeOf(wchar_t character) const {
     return std::nullopt;
 }
 
-PdfGlyph PdfFontEntry::NewByteGlyph(wchar_t character, HPDF_BYTE code) {
+PdfGlyph PdfFontEntry::NewByteGlyph(char32_t character, HPDF_BYTE code) {
     const uint16_t glyph = Use(character);
     if (!byteFont_) {
         const HPDF_Doc doc = doc_.get();
@@ -117,7 +121,7 @@ PdfGlyph PdfFontEntry::NewByteGlyph(wchar_t character, HPDF_BYTE code) {
     return {.font = byteFont_, .code = code, .width = HPDF_TTFontDef_GetGidWidth(face_, glyph)};
 }
 
-PdfGlyph PdfFontEntry::NewCollectionGlyph(wchar_t character, uint16_t cid) {
+PdfGlyph PdfFontEntry::NewCollectionGlyph(char32_t character, uint16_t cid) {
     const uint16_t glyph = Use(character);
     if (!collectionFont_) collectionFont_ = NewCidFont(doc_, face_, "Identity-H");
     collectionUses_[cid] = {character, glyph};
@@ -125,7 +129,7 @@ PdfGlyph PdfFontEntry::NewCollectionGlyph(wchar_t character, uint16_t cid) {
 }
 
 // The CID is the glyph's index, so that a reader without the face's program still finds the glyph in the face.
-PdfGlyph PdfFontEntry::NewFaceGlyph(wchar_t character) {
+PdfGlyph PdfFontEntry::NewFaceGlyph(char32_t character) {
     constexpr uint32_t kCidEnd = 0xFFFF;
     const uint16_t glyph = Use(character);
     if (!faceFont_) faceFont_ = NewCidFont(doc_, face_, kGlyphEncoding);
@@ -139,9 +143,10 @@ PdfGlyph PdfFontEntry::NewFaceGlyph(wchar_t character) {
 }
 
 // Takes the character's glyph into the subset, and answers it.
-uint16_t PdfFontEntry::Use(wchar_t character) try {
+uint16_t PdfFontEntry::Use(char32_t character) try {
     const HPDF_TTFontDefAttr_Rec& attr = AttrOf(face_);
-    const uint16_t glyph = HPDF_TTFontDef_GetGlyphid(face_, character);
+    const uint16_t glyph = character < kBmpEnd ? HPDF_TTFontDef_GetGlyphid(face_, static_cast<HPDF_UINT16>(character))
+                                               : cmap_->TtfCharToGlyph(character);
     if (glyph == 0 || glyph >= attr.num_glyphs) Refuse("the face lacks the character");
     if (embedded_) {
         // The library would leave out the components of components.

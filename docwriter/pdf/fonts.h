@@ -11,6 +11,7 @@
 #include "docwriter/pdf/cid_font.h"
 #include "docwriter/pdf/document.h"
 #include "docwriter/pdf/identity_encoders.h"
+#include "docwriter/truetype/cmap.h"
 #include "docwriter/truetype/directory.h"
 #include "docwriter/truetype/installed_fonts.h"
 #include "platform/win/mapped_file.h"
@@ -29,8 +30,9 @@ public:
     PdfFontEntry(const PdfDocument& doc, const InstalledFace& installed, std::optional<std::string> subsetTag,
                  const CjkScript* script);
 
-    // Refuses a character that would not show as itself: one that the face has no glyph for.
-    const PdfGlyph& GlyphOf(wchar_t character);
+    // Refuses a character that would not show as itself: one that the face has no glyph for, or half of a surrogate
+    // pair.
+    const PdfGlyph& GlyphOf(char32_t character);
 
     // Once, before the document is saved.
     void Finish();
@@ -39,24 +41,25 @@ private:
     static constexpr wchar_t kAsciiEnd = 0x80;
 
     void Load(int faceIndex, bool embed);
-    PdfGlyph NewGlyph(wchar_t character);
-    PdfGlyph NewByteGlyph(wchar_t character, HPDF_BYTE code);
-    PdfGlyph NewCollectionGlyph(wchar_t character, uint16_t cid);
-    PdfGlyph NewFaceGlyph(wchar_t character);
-    std::optional<HPDF_BYTE> WinAnsiCodeOf(wchar_t character) const;
-    uint16_t Use(wchar_t character);
+    PdfGlyph NewGlyph(char32_t character);
+    PdfGlyph NewByteGlyph(char32_t character, HPDF_BYTE code);
+    PdfGlyph NewCollectionGlyph(char32_t character, uint16_t cid);
+    PdfGlyph NewFaceGlyph(char32_t character);
+    std::optional<HPDF_BYTE> WinAnsiCodeOf(char32_t character) const;
+    uint16_t Use(char32_t character);
 
     const PdfDocument& doc_;
     const CjkScript* script_;
     MappedFile file_;  // the library reads the glyphs when it saves
     std::optional<KXTtfFace> embedded_;
+    std::optional<KXTtfCmap> cmap_;  // for the characters beyond 16 bits, which the library does not map
     HPDF_FontDef face_ = nullptr;
     HPDF_Encoder winAnsi_ = nullptr;
     HPDF_Font byteFont_ = nullptr;
     HPDF_Font collectionFont_ = nullptr;
     HPDF_Font faceFont_ = nullptr;
     std::array<PdfGlyph, kAsciiEnd> asciiGlyphs_;
-    std::map<wchar_t, PdfGlyph> otherGlyphs_;
+    std::map<char32_t, PdfGlyph> otherGlyphs_;
     PdfCodeUses byteUses_;
     PdfCodeUses collectionUses_;
     PdfCodeUses faceUses_;

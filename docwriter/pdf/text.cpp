@@ -76,7 +76,16 @@ std::vector<Character> CharactersOf(PdfFontEntry& face, const KXPText& text) {
     for (size_t i = 0; i < string.size(); ++i) {
         x += text.steps[i].dx;
         y += text.steps[i].dy;
-        characters.push_back({&face.GlyphOf(string[i]), x, y, string[i] <= L' '});
+        char32_t character = string[i];
+        const bool isPair = i + 1 < string.size() && IS_SURROGATE_PAIR(string[i], string[i + 1]);
+        if (isPair) character = 0x10000 + ((string[i] & 0x3FF) << 10 | (string[i + 1] & 0x3FF));
+        characters.push_back({&face.GlyphOf(character), x, y, character <= L' '});
+        if (!isPair) continue;
+        // A pair is one glyph at the pen of its first unit. The second unit still has a step, which moves the pen
+        // on for what follows, as GDI moves it.
+        ++i;
+        x += text.steps[i].dx;
+        y += text.steps[i].dy;
     }
     return characters;
 }

@@ -1,4 +1,4 @@
-// A face's character map: from a UTF-16 unit to the index of its glyph.
+// A face's character map: from a character to the index of its glyph.
 #pragma once
 
 #include "docwriter/truetype/directory.h"
@@ -9,8 +9,9 @@ public:
     explicit KXTtfCmap(const KXTtfFace& face);
 
     // 0 when the face has no glyph for it. Throws Malformed.
-    uint16_t TtfCharToGlyph(uint16_t character) const;
+    uint16_t TtfCharToGlyph(char32_t character) const;
 
 private:
-    std::vector<Bytes> subtables_;  // those that are used, in the order in which they are tried
+    std::vector<Bytes> subtables_;  // those of 16-bit characters that are used, in the order in which they are tried
+    Bytes groups_;                  // of the first sound map of all characters, beyond the 16 bits too; 12 bytes each
 };

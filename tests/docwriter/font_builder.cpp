@@ -1,5 +1,8 @@
 #include "tests/docwriter/font_builder.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 namespace {
 
 ByteBuffer Long(size_t value) {
@@ -60,6 +63,43 @@ ByteBuffer CmapTable(const std::vector<std::pair<int, ByteBuffer>>& subtables) {
         contents = contents + subtable;
     }
     return table + contents;
+}
+
+ByteBuffer GroupsSubtable(const std::vector<CharacterGroup>& groups) {
+    constexpr size_t kHeadSize = 16, kGroupSize = 12;
+    ByteBuffer table = Words({12, 0}) + Long(kHeadSize + kGroupSize * groups.size()) + Long(0) + Long(groups.size());
+    for (const auto& [first, last, firstGlyph] : groups) {
+        table = table + Long(first) + Long(last) + Long(firstGlyph);
+    }
+    return table;
+}
+
+void AddCharacterMap(ByteBuffer& file, int platform, int encoding, const ByteBuffer& subtable) {
+    const auto wordAt = [&](size_t at) { return size_t{file.at(at)} << 8 | file.at(at + 1); };
+    const auto longAt = [&](size_t at) { return wordAt(at) << 16 | wordAt(at + 2); };
+    const auto putLong = [&](size_t at, size_t value) { std::ranges::copy(Long(value), file.begin() + at); };
+    size_t record = 12;
+    while (ByteBuffer(file.begin() + record, file.begin() + record + 4) != Tag("cmap")) {
+        record += 16;
+        if (record >= 12 + 16 * wordAt(4)) throw std::runtime_error("the font has no character map");
+    }
+    const ByteBuffer old(file.begin() + longAt(record + 8), file.begin() + longAt(record + 8) + longAt(record + 12));
+    const size_t count = size_t{old.at(2)} << 8 | old.at(3);
+    ByteBuffer table = Words({0, static_cast<int>(count + 1)});
+    for (size_t i = 0; i < count; ++i) {
+        const size_t at = 4 + 8 * i;
+        table = table + ByteBuffer(old.begin() + at, old.begin() + at + 4);
+        const size_t offset =
+            size_t{old.at(at + 4)} << 24 | size_t{old.at(at + 5)} << 16 | size_t{old.at(at + 6)} << 8 | old.at(at + 7);
+        table = table + Long(offset + 8);  // the new record comes before the subtables
+    }
+    table = table + Words({platform, encoding}) + Long(old.size() + 8);
+    table = table + ByteBuffer(old.begin() + 4 + 8 * count, old.end()) + subtable;
+
+    file.resize((file.size() + 3) & ~size_t{3});
+    putLong(record + 8, file.size());
+    putLong(record + 12, table.size());
+    file = file + table;
 }
 
 FontTables FaceOf(std::wstring_view uniqueName, const std::vector<ByteBuffer>& glyphs) {

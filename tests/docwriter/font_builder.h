@@ -24,6 +24,17 @@ ByteBuffer NameTable(const std::vector<NameRecord>& records);
 // Each subtable with its platform.
 ByteBuffer CmapTable(const std::vector<std::pair<int, ByteBuffer>>& subtables);
 
+// A character map of format 12, whose groups give consecutive characters consecutive glyphs.
+struct CharacterGroup {
+    char32_t first;
+    char32_t last;
+    uint32_t firstGlyph;
+};
+ByteBuffer GroupsSubtable(const std::vector<CharacterGroup>& groups);
+
+// Adds a subtable to the character map of a plain font file: a table of its own at the end of the file.
+void AddCharacterMap(ByteBuffer& file, int platform, int encoding, const ByteBuffer& subtable);
+
 // A face in which "A" is glyph 1, "B" glyph 2, and so on to "Z". The glyphs given start with glyph 1.
 FontTables FaceOf(std::wstring_view uniqueName, const std::vector<ByteBuffer>& glyphs);
 

@@ -2,6 +2,7 @@
 // of the four CJK code pages for pdf_cjk.
 #include <sstream>
 
+#include "tests/docwriter/font_builder.h"
 #include "tests/docwriter/pdf/sheet.h"
 
 namespace {
@@ -41,7 +42,64 @@ void CheckEveryFontIsEmbeddedWithUnicode(const PdfJudge& pdf) {
     CHECK(fonts > 2);
 }
 
+// Mathematical bold capitals, beyond 16 bits: the face gets A, B and C, with the glyphs of the Latin capitals.
+constexpr char32_t kBoldCapitalA = 0x1D400;
+
+ByteBuffer BoldCapitals() {
+    WORD glyphs[3];
+    GetGlyphIndicesW(TestFont::Sans().dc(), L"ABC", 3, glyphs, 0);
+    std::vector<CharacterGroup> groups;
+    for (char32_t i = 0; i < 3; ++i) {
+        groups.push_back({kBoldCapitalA + i, kBoldCapitalA + i, glyphs[i]});
+    }
+    return GroupsSubtable(groups);
+}
+
+// A text whose glyphs go where those of the Latin run go. Each pair has the steps that GDI can give it: the step to
+// the pair's pen on its first unit, and the pair's advance on its second, so that what follows has none.
+TestRun WithBoldCapitals(const InstalledVariant& face, const TestRun& latin, const std::wstring& text) {
+    TestRun run = face.Run(latin.text->x, latin.text->y, text, {.size = 40});
+    std::vector<KXPCharStep> steps;
+    for (size_t unit = 0, i = 0; unit < text.size(); ++unit) {
+        const bool followsPair = unit > 0 && IS_LOW_SURROGATE(text[unit - 1]) && !IS_LOW_SURROGATE(text[unit]);
+        steps.push_back(followsPair || i == latin.text.Length() ? KXPCharStep{} : latin.text->steps[i++]);
+    }
+    run.text = OwnedText(*run.text, text, std::move(steps));
+    return run;
+}
+
 }  // namespace
+
+TEST_CASE("a character beyond 16 bits that the face has is one glyph, and comes back as itself") {
+    for (const auto& [platform, encoding] : {std::pair{3, 10}, {0, 4}}) {
+        CAPTURE(platform);
+        const InstalledVariant face(
+            [&](ByteBuffer& file) { AddCharacterMap(file, platform, encoding, BoldCapitals()); });
+        const TestRun latin(10, 150, L"xAB yC", {.size = 40});
+        Sheet sheet;
+        sheet.Text(WithBoldCapitals(face, latin, L"x\U0001D400\U0001D401 y\U0001D402"));
+        // The first has no glyph for it; the others are halves of pairs.
+        CHECK(sheet.TryText({10, 300, L"\U0001D400"}) == WRT_UNSUPPORTED);
+        for (const wchar_t* refused : {L"\U0001D403", L"\xD835", L"x\xDC00", L"\xDC00\xD835"}) {
+            CHECK(sheet.TryText(face.Run(10, 300, refused)) == WRT_UNSUPPORTED);
+        }
+        const PdfJudge pdf = sheet.Judge();
+        CHECK(pdf.Text() == L"x\U0001D400\U0001D401 y\U0001D402");
+        CheckLooksAsWithGdi(pdf.Render(72), latin);
+        CHECK(CountOf("<D835DC00>", pdf.Source()) == 1);
+        CheckEveryFontIsEmbeddedWithUnicode(pdf);
+    }
+}
+
+TEST_CASE("a character map of all characters that is cut short costs only the characters beyond 16 bits") {
+    ByteBuffer groups = BoldCapitals();
+    groups[15] += 1;  // one group more than the map has room for
+    const InstalledVariant face([&](ByteBuffer& file) { AddCharacterMap(file, 3, 10, groups); });
+    Sheet sheet;
+    CHECK(sheet.TryText(face.Run(10, 100, L"\U0001D400")) == WRT_UNSUPPORTED);
+    sheet.Text(face.Run(10, 300, L"kept"));
+    CHECK(sheet.Judge().Text() == L"kept");
+}
 
 TEST_CASE("every script of the face comes back as text, and looks as before") {
     INFO("code page ", GetACP());
