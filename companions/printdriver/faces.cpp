@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "companions/printdriver/dc_state.h"
+#include "platform/win/bindings.h"
 #include "platform/win/text.h"
 
 namespace {
@@ -33,6 +34,34 @@ std::vector<WORD> GlyphsOf(HDC dc, const std::wstring& text) {
     std::vector<WORD> glyphs(text.size(), kNoGlyph);
     GetGlyphIndicesW(dc, text.data(), text.size(), glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS);
     return glyphs;
+}
+
+const UniscribeLibrary& Uniscribe() {
+    static const UniscribeLibrary library(InSystemFolder(L"usp10.dll"));
+    return library;
+}
+
+// GDI gives no glyph for either half of a pair, so only shaping tells whether the face has the character: it gives
+// the face's own glyph, or the face's glyph for what it lacks.
+bool HasPair(HDC dc, const wchar_t* pair) {
+    const UniscribeLibrary& uniscribe = Uniscribe();
+    SCRIPT_ITEM items[3];  // with room for the item that ends the list
+    int itemCount = 0;
+    if (!uniscribe || uniscribe.ScriptItemize(pair, 2, std::size(items), nullptr, nullptr, items, &itemCount) != S_OK ||
+        itemCount != 1) {
+        return false;
+    }
+    SCRIPT_CACHE cache = nullptr;
+    WORD glyphs[2], clusters[2];
+    SCRIPT_VISATTR attributes[2];
+    int glyphCount = 0;
+    SCRIPT_FONTPROPERTIES properties{};
+    properties.cBytes = sizeof properties;
+    const bool shaped = uniscribe.ScriptShape(dc, &cache, pair, 2, std::size(glyphs), &items[0].a, glyphs, clusters,
+                                              attributes, &glyphCount) == S_OK &&
+                        uniscribe.ScriptGetFontProperties(dc, &cache, &properties) == S_OK;
+    uniscribe.ScriptFreeCache(&cache);
+    return shaped && glyphCount == 1 && glyphs[0] != 0 && glyphs[0] != properties.wgDefault;
 }
 
 }  // namespace
@@ -134,7 +163,12 @@ std::wstring Face::CharactersOf(const std::wstring& text, bool glyphIndices) {
     } else {
         const auto glyphs = GlyphsOf(dc_.get(), text);
         for (size_t i = 0; i < text.size(); ++i) {
-            if (glyphs[i] == kNoGlyph || text[i] < L' ') characters[i] = 0;
+            const size_t units = i + 1 < text.size() && IS_SURROGATE_PAIR(text[i], text[i + 1]) ? 2 : 1;
+            const bool isHalf = IS_HIGH_SURROGATE(text[i]) || IS_LOW_SURROGATE(text[i]);
+            const bool has =
+                units == 2 ? HasPair(dc_.get(), text.data() + i) : glyphs[i] != kNoGlyph && text[i] >= L' ' && !isHalf;
+            if (!has) characters.replace(i, units, units, L'\0');
+            i += units - 1;
         }
     }
     if (metrics_.otmTextMetrics.tmCharSet == SYMBOL_CHARSET) {

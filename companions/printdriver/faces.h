@@ -30,7 +30,7 @@ public:
     std::wstring WithOwnSymbols(std::wstring text) const;
 
     // For each unit of a text, which may consist of glyph indices, the character by which a reader finds its glyph in
-    // this face; 0 where there is none.
+    // this face; 0 where there is none. The two units of a character beyond 16 bits keep or lose it together.
     std::wstring CharactersOf(const std::wstring& text, bool glyphIndices);
 
     int AdvanceOf(wchar_t unit, bool glyphIndex) const;

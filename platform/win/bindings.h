@@ -1,6 +1,9 @@
 // The typed tables of the libraries that are bound by name at run time. Test a table before calling through it.
 #pragma once
 
+#include <usp10.h>
+#include <windows.h>
+
 #include "api/doc_writer.h"
 #include "api/engine.h"
 #include "api/image_kit.h"
@@ -89,4 +92,14 @@ struct EngineLibrary : Library {
     LIBRARY_OPTIONAL_EXPORT(ViewConfig);
     LIBRARY_OPTIONAL_EXPORT(ViewBMGetInfo);
     LIBRARY_OPTIONAL_EXPORT(ViewBMGet);
+};
+
+// Windows' own shaping engine, which XP has too. Of a character beyond 16 bits, only it tells a face's glyph.
+struct UniscribeLibrary : Library {
+    using Library::Library;
+
+    LIBRARY_EXPORT(ScriptItemize);
+    LIBRARY_EXPORT(ScriptShape);
+    LIBRARY_EXPORT(ScriptGetFontProperties);
+    LIBRARY_EXPORT(ScriptFreeCache);
 };

@@ -18,6 +18,13 @@ std::wstring BesideModule(std::wstring_view fileName) {
     return path.erase(path.find_last_of(L"\\/") + 1).append(fileName);
 }
 
+std::wstring InSystemFolder(std::wstring_view fileName) {
+    wchar_t folder[MAX_PATH];
+    const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return {};  // which no library is loaded from
+    return std::wstring(folder, length).append(L"\\").append(fileName);
+}
+
 Library::Library(const std::wstring& path) : module_(LoadLibraryW(path.c_str())), complete_(module_ != nullptr) {}
 
 void* Library::Find(const char* name, bool required) {

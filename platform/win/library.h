@@ -12,6 +12,9 @@ std::wstring ModulePath(HMODULE module = ThisModule());
 // The path of a file in the folder of ThisModule.
 std::wstring BesideModule(std::wstring_view fileName);
 
+// The path of a file in Windows' system folder, where a system library is loaded from and from nowhere else.
+std::wstring InSystemFolder(std::wstring_view fileName);
+
 // A text of ThisModule's string table; empty when there is none.
 inline std::wstring LoadText(UINT id) {
     // Without a buffer size the function answers where the text lies.

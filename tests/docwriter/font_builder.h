@@ -32,6 +32,9 @@ struct CharacterGroup {
 };
 ByteBuffer GroupsSubtable(const std::vector<CharacterGroup>& groups);
 
+// In the names of a font file; both have the same length.
+void Rename(ByteBuffer& file, std::wstring_view from, std::wstring_view to);
+
 // Adds a subtable to the character map of a plain font file: a table of its own at the end of the file.
 void AddCharacterMap(ByteBuffer& file, int platform, int encoding, const ByteBuffer& subtable);
 

@@ -2,11 +2,13 @@
 #include <sstream>
 
 #include "tests/companions/printdriver/test_page.h"
+#include "tests/docwriter/font_builder.h"
 #include "tests/support/files.h"
 #include "tests/support/opened_document.h"
 #include "tests/support/pdf_judge.h"
 #include "tests/support/printer_data.h"
 #include "tests/support/test.h"
+#include "tests/support/test_font.h"
 
 namespace {
 
@@ -25,6 +27,54 @@ void DrawGreeting(HDC dc) {
     UseFont(dc, L"Liberation Serif", 20, FW_BOLD);
     Write(dc, 10, 10, L"Hello");
 }
+
+// Liberation Sans by another name, with the first three mathematical bold capitals, beyond 16 bits, in the glyphs of A,
+// B and C. OVDPrint's GDI finds it in the folder of fonts, and DocWriter in the registry.
+class FaceWithPairs : Pinned {
+public:
+    FaceWithPairs() {
+        const KXFontFile sans = TestFont::Sans().File();
+        ByteBuffer file(sans.data, sans.data + sans.size);
+        Rename(file, L"Liberation Sans", L"Liberation Pair");
+        Rename(file, L"LiberationSans", L"LiberationPair");
+        // GDI takes this map for every character, so it holds those of 16 bits too.
+        std::vector<CharacterGroup> groups;
+        for (char32_t character = 0; character <= 0xFFFF; ++character) {
+            if (const WORD glyph = GlyphOf(static_cast<wchar_t>(character)))
+                groups.push_back({character, character, glyph});
+        }
+        for (const wchar_t capital : {L'A', L'B', L'C'}) {
+            const char32_t bold = U'\U0001D400' + (capital - L'A');
+            groups.push_back({bold, bold, GlyphOf(capital)});
+        }
+        AddCharacterMap(file, 3, 10, GroupsSubtable(groups));
+        SaveFile(kPath, file);
+        RegSetValueExW(FontsKey().get(), kValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(kPath), sizeof kPath);
+    }
+    ~FaceWithPairs() {
+        RegDeleteValueW(FontsKey().get(), kValue);
+        DeleteFileW(kPath);
+    }
+
+private:
+    static constexpr wchar_t kPath[] = L"C:\\windows\\Fonts\\pairs.ttf";
+    static constexpr wchar_t kValue[] = L"Liberation Pair (TrueType)";
+
+    static UniqueKey FontsKey() {
+        HKEY key = nullptr;
+        RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Fonts", 0, KEY_SET_VALUE,
+                      &key);
+        return UniqueKey(key);
+    }
+
+    // Of Liberation Sans; 0 where it has none.
+    static WORD GlyphOf(wchar_t character) {
+        WORD glyph = 0;
+        const bool isHalf = IS_HIGH_SURROGATE(character) || IS_LOW_SURROGATE(character);
+        if (!isHalf) GetGlyphIndicesW(TestFont::Sans().dc(), &character, 1, &glyph, GGI_MARK_NONEXISTING_GLYPHS);
+        return glyph == 0xFFFF ? 0 : glyph;
+    }
+};
 
 }  // namespace
 
@@ -100,6 +150,31 @@ TEST_CASE("text stays text in every script, also where it came as glyph indices,
     const OpenedDocument ovdf("text.ovdf");
     CHECK(CharactersOf(ovdf.Records()) == L"Hello\r\nglyphs\r\npi \u03C0 tau\r\nunder\r\nin three calls");
     CHECK(WordsOf(CharactersOf(ovdf.Records(0)) + L" " + CharactersOf(ovdf.Records(1))) == pdf.Text());
+}
+
+TEST_CASE("a character beyond 16 bits is text where the face has it, and drawn where it lacks it") {
+    ClearPrinterData();
+    const FaceWithPairs face;
+    // Alike on the page, with the advances of the Latin capitals: the face's U+1D403 and Liberation Sans' U+1D400 are
+    // the same missing glyph. Each pair shares its advance between its two units, as Wine's GDI does.
+    SavePage(L"pairs.emf", [](HDC dc) {
+        UseFont(dc, L"Liberation Pair", 20);
+        const std::wstring_view pairs = L"x\U0001D400\U0001D401 y\U0001D402\U0001D403";
+        const INT pairSteps[] = {10, 6, 7, 6, 7, 6, 10, 7, 7, 7, 7};
+        ExtTextOutW(dc, 10, 10, 0, nullptr, pairs.data(), pairs.size(), pairSteps);
+        UseFont(dc, L"Liberation Sans", 20);
+        const std::wstring_view latin = L"xAB yC\U0001D400";
+        const INT latinSteps[] = {10, 13, 13, 6, 10, 14, 7, 7};
+        ExtTextOutW(dc, 10, 70, 0, nullptr, latin.data(), latin.size(), latinSteps);
+    });
+    PrintAs(L"pairs.pdf", L"pairs.emf");
+
+    const PdfJudge pdf(L"pairs.pdf");
+    CHECK(pdf.Text() == L"x\U0001D400\U0001D401 y\U0001D402 xAB yC");
+    const RenderedPage page = pdf.Render(96);
+    const RECT pairs = page.InkBounds({0, 0, kPageSide, 60}), latin = page.InkBounds({0, 60, kPageSide, 120});
+    CHECK(pairs.right > 80);  // the missing glyph too
+    CHECK(pairs == RECT{latin.left, latin.top - 60, latin.right, latin.bottom - 60});
 }
 
 TEST_CASE("a symbol prints alike by its byte and by its place in the private area") {

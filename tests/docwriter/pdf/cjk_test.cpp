@@ -1,4 +1,5 @@
 // Text under the ANSI code pages that have a character collection. This runs once under each.
+#include "tests/docwriter/font_builder.h"
 #include "tests/docwriter/pdf/sheet.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tests/docwriter/font_builder.h"
 #include "tests/support/canvas.h"
 #include "tests/support/files.h"
 
@@ -128,20 +129,4 @@ TestRun InstalledVariant::Run(int x, int y, std::wstring_view text, const TextSt
     TestRun run(x, y, text, style);
     run.font.name2 = uniqueName_.c_str();
     return run;
-}
-
-void Rename(ByteBuffer& file, std::wstring_view from, std::wstring_view to) {
-    for (const size_t characterSize : {1, 2}) {
-        const auto encoded = [&](std::wstring_view name) {
-            ByteBuffer bytes(name.size() * characterSize);
-            for (size_t i = 0; i < name.size(); ++i) {
-                bytes[(i + 1) * characterSize - 1] = name[i];
-            }
-            return bytes;
-        };
-        const ByteBuffer old = encoded(from);
-        for (auto at = file.begin(); (at = std::search(at, file.end(), old.begin(), old.end())) != file.end();) {
-            at = std::ranges::copy(encoded(to), at).out;
-        }
-    }
 }

@@ -51,6 +51,3 @@ public:
 private:
     std::wstring uniqueName_;
 };
-
-// In the names of a font file; both have the same length.
-void Rename(ByteBuffer& file, std::wstring_view from, std::wstring_view to);
