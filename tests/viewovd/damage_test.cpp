@@ -6,6 +6,7 @@
 
 #include <random>
 
+#include "tests/support/damage.h"
 #include "tests/support/files.h"
 #include "tests/support/opened_document.h"
 #include "tests/support/sample_pages.h"
@@ -52,23 +53,15 @@ ByteBuffer WithBody(Bytes file, const PackedBody& body) {
     return out.Finish();
 }
 
-// Half of the new bytes are those that make counts and coordinates extreme.
-void Damage(std::span<uint8_t> bytes, std::mt19937& random) {
-    constexpr uint8_t kExtremes[] = {0x00, 0x01, 0x7F, 0x80, 0xFF};
-    for (int count = 1 + random() % 8; count > 0; --count) {
-        bytes[random() % bytes.size()] = random() % 2 ? kExtremes[random() % std::size(kExtremes)] : random();
-    }
-}
-
 ByteBuffer Variant(ByteBuffer file, const std::vector<PackedBody>& bodies, uint32_t seed) {
     std::mt19937 random(seed);
     if (seed % 4 == 0) {
-        Damage(file, random);
+        DamageBytes(file, random);
         return file;
     }
     PackedBody body = seed % 4 == 1 ? bodies.front() : bodies.back();
     // A font's names and metrics, which matter most, come first.
-    Damage(std::span(body.inflated).first(seed % 8 == 1 ? 200 : body.inflated.size()), random);
+    DamageBytes(std::span(body.inflated).first(seed % 8 == 1 ? 200 : body.inflated.size()), random);
     return WithBody(file, body);
 }
 

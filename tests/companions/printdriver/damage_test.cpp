@@ -6,6 +6,7 @@
 
 #include "platform/win/library.h"
 #include "tests/companions/printdriver/test_page.h"
+#include "tests/support/damage.h"
 #include "tests/support/files.h"
 #include "tests/support/pdf_judge.h"
 #include "tests/support/printer_data.h"
@@ -129,13 +130,6 @@ std::optional<DWORD> PlayedByGdi(const std::wstring& page, DWORD limitMs = kPage
     return play.ExitCodeWithin(limitMs);
 }
 
-void DrawDamage(std::span<uint8_t> bytes, std::mt19937& random) {
-    constexpr uint8_t kExtremes[] = {0x00, 0x01, 0x7F, 0x80, 0xFF};
-    for (int count = 1 + random() % 8; count > 0; --count) {
-        bytes[random() % bytes.size()] = random() % 2 ? kExtremes[random() % std::size(kExtremes)] : random();
-    }
-}
-
 enum class Damage { Bytes, Cut, RecordSize, NoPlaces, PlacePastTable, EarlyEnd, WidePen, HugeScale, Kinds };
 
 struct Variant {
@@ -159,7 +153,7 @@ Variant MakeVariant(const std::vector<ByteBuffer>& pages, uint32_t seed) {
     const auto header = ByteReader(bytes).Get<ENHMETAHEADER>();
     switch (damage) {
         case Damage::Bytes:
-            DrawDamage(random() % 2 ? std::span(bytes) : std::span(bytes).subspan(record.offset, record.size), random);
+            DamageBytes(random() % 2 ? std::span(bytes) : std::span(bytes).subspan(record.offset, record.size), random);
             break;
         case Damage::Cut:
             bytes.resize(sizeof(EMR) + random() % (bytes.size() - sizeof(EMR)));
