@@ -63,7 +63,7 @@ void VisitImage(const CKXPObj& node, const ImageSource& images, PageVisitor& vis
     const auto id = DecodePlain<uint32_t>(node, "IMGREF");
     if (!id) return VisitMaskAlone(node, images, visitor);
     const auto position = DecodePlain<KXPBltPos>(node, "BLTPOS");
-    if (!id || !position) return;
+    if (!position) return;
     const SharedBitmap image = RequireImage(images, *id, false);
     const SharedBitmap mask = MaskOf(node, images);
     // A mask that was printed together with its image has no position of its own: it lies on the image.
