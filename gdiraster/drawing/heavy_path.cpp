@@ -88,13 +88,7 @@ public:
     bool IsEmpty() const { return rects_.empty(); }
 
     // In device pixels.
-    UniqueRegion Region() const {
-        std::vector<uint8_t> data(sizeof(RGNDATAHEADER) + rects_.size() * sizeof(RECT));
-        auto* header = reinterpret_cast<RGNDATAHEADER*>(data.data());
-        *header = {sizeof(RGNDATAHEADER), RDH_RECTANGLES, static_cast<DWORD>(rects_.size())};
-        std::ranges::copy(rects_, reinterpret_cast<RECT*>(data.data() + sizeof(RGNDATAHEADER)));
-        return UniqueRegion(ExtCreateRegion(nullptr, data.size(), reinterpret_cast<const RGNDATA*>(data.data())));
-    }
+    UniqueRegion Region() const { return RegionOfBoxes(rects_); }
 
 private:
     std::vector<RECT> rects_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/bitmap.h"
+#include "gdiraster/drawing/shape.h"
 #include "gdiraster/drawing/stretch.h"
 #include "platform/win/gdi.h"
 
@@ -53,23 +54,15 @@ RECT Stencil::OnPage(const RECT& box) const {
 }
 
 UniqueRegion Stencil::RegionOf(const std::vector<RECT>& boxes) const {
-    RGNDATAHEADER header{.dwSize = sizeof header, .iType = RDH_RECTANGLES};
-    ByteWriter rectangles;
+    std::vector<RECT> places;
     for (const RECT& box : boxes) {
         RECT place = OnPage(box);
         LPtoDP(dc_, reinterpret_cast<POINT*>(&place), 2);
         if (place.left > place.right) std::swap(place.left, place.right);
         if (place.top > place.bottom) std::swap(place.top, place.bottom);
-        if (IsRectEmpty(&place)) continue;
-        UnionRect(&header.rcBound, &header.rcBound, &place);
-        rectangles.Put(place);
-        ++header.nCount;
+        if (!IsRectEmpty(&place)) places.push_back(place);
     }
-    ByteWriter data;
-    data.Put(header);
-    data.Append(rectangles.Finish());
-    const ByteBuffer bytes = data.Finish();
-    return UniqueRegion(ExtCreateRegion(nullptr, bytes.size(), reinterpret_cast<const RGNDATA*>(bytes.data())));
+    return RegionOfBoxes(places);
 }
 
 void Stencil::DrawWithin(const std::vector<RECT>& boxes, const DrawBand& draw) const {

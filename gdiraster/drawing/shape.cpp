@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "core/path.h"
 
@@ -65,6 +67,17 @@ LONG CoordinateLimitOf(HDC dc) {
 RECT Limited(const RECT& box, LONG limit) {
     const auto limited = [limit](LONG value) { return std::clamp(value, -limit, limit); };
     return {limited(box.left), limited(box.top), limited(box.right), limited(box.bottom)};
+}
+
+UniqueRegion RegionOfBoxes(std::span<const RECT> boxes) {
+    RGNDATAHEADER header{.dwSize = sizeof header, .iType = RDH_RECTANGLES, .nCount = DWORD(boxes.size())};
+    for (const RECT& box : boxes) {
+        UnionRect(&header.rcBound, &header.rcBound, &box);
+    }
+    std::vector<uint8_t> data(sizeof header + boxes.size_bytes());
+    std::memcpy(data.data(), &header, sizeof header);
+    std::ranges::copy(boxes, reinterpret_cast<RECT*>(data.data() + sizeof header));
+    return UniqueRegion(ExtCreateRegion(nullptr, data.size(), reinterpret_cast<const RGNDATA*>(data.data())));
 }
 
 void GdiBuildPath(HDC dc, const KXPPath& path) {

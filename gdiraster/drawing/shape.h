@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 
 #include "api/drawing.h"
 #include "gdiraster/drawing/heavy_path.h"
@@ -15,6 +16,9 @@ double DeviceScaleOf(HDC dc);
 LONG CoordinateLimitOf(HDC dc);
 
 RECT Limited(const RECT& box, LONG limit);
+
+// The region of these boxes of device pixels, none of them empty.
+UniqueRegion RegionOfBoxes(std::span<const RECT> boxes);
 
 // Makes the path the device context's current one, and sets its fill rule.
 void GdiBuildPath(HDC dc, const KXPPath& path);
