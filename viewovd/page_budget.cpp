@@ -22,8 +22,8 @@ std::vector<int> PageBudget::Release(int page) {
 std::vector<int> PageBudget::Use(int page, uint64_t bytes) {
     Entry& entry = pages_[page];
     if (entry.loaded && entry.holds == 0) LeaveRecent(entry);
+    if (!entry.loaded) entry.bytes = bytes;
     entry.loaded = true;
-    entry.bytes = bytes;
     if (entry.holds > 0) return {};
     MakeRecent(page, entry);
     return Trim();

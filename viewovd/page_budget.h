@@ -15,8 +15,8 @@ public:
     void Hold(int page);
     // Answers the pages whose bodies are to be dropped now. Releasing a page that is not held changes nothing.
     std::vector<int> Release(int page);
-    // A page whose body is in memory, with its size, has just been used. Answers what is to be dropped, never that
-    // page.
+    // A page whose body is in memory has just been used. Its size counts from the use that finds it newly read, and
+    // later uses leave it as it is. Answers what is to be dropped, never that page.
     std::vector<int> Use(int page, uint64_t bytes);
 
 private:

@@ -17,6 +17,18 @@ TEST_CASE("pages that nobody holds are let go of, the longest unused first") {
     CHECK(budget.Use(6, 10) == Pages{5});
 }
 
+TEST_CASE("a page that is used again keeps the size that it was read with") {
+    PageBudget budget(16, 1000);
+    CHECK(budget.Use(1, 600) == Pages{});
+    CHECK(budget.Use(1, 0) == Pages{});
+    CHECK(budget.Use(2, 600) == Pages{1});
+
+    budget.Hold(3);
+    CHECK(budget.Use(3, 600) == Pages{});
+    CHECK(budget.Use(3, 0) == Pages{});
+    CHECK(budget.Release(3) == Pages{2});
+}
+
 TEST_CASE("a held page stays until it is released as often as it was held") {
     PageBudget budget(1, 1000);
     budget.Hold(7);
