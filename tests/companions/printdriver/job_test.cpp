@@ -1,8 +1,11 @@
 // OVDPrint as a program: its pages, its text, the queue's settings, and what it says when something is amiss.
+#include <algorithm>
+#include <span>
 #include <sstream>
 
 #include "tests/companions/printdriver/test_page.h"
 #include "tests/docwriter/font_builder.h"
+#include "tests/support/canvas.h"
 #include "tests/support/files.h"
 #include "tests/support/opened_document.h"
 #include "tests/support/pdf_judge.h"
@@ -75,6 +78,49 @@ private:
         return glyph == 0xFFFF ? 0 : glyph;
     }
 };
+
+// The columns of a band of the page in which a picture, whoever drew it, has ink.
+std::vector<bool> InkedColumns(const auto& picture, int top, int bottom) {
+    std::vector<bool> columns(kPageSide);
+    for (int x = 0; x < kPageSide; ++x) {
+        for (int y = top; y < bottom && !columns[x]; ++y) {
+            columns[x] = ColourDistance(picture.At(x, y), RGB(255, 255, 255)) > 96;
+        }
+    }
+    return columns;
+}
+
+// The columns with ink in one picture and none within two pixels in the other: a letter drawn by another renderer
+// may be a pixel wider, and its counter a pixel narrower.
+std::string StrayColumns(const std::vector<bool>& seen, const std::vector<bool>& judge) {
+    constexpr int kReach = 2;
+    std::string strays;
+    for (int x = 0; x < kPageSide; ++x) {
+        const auto nearby = std::ranges::subrange(judge.begin() + std::max(x - kReach, 0),
+                                                  judge.begin() + std::min(x + kReach + 1, kPageSide));
+        if (seen[x] && std::ranges::find(nearby, true) == nearby.end()) strays += " " + std::to_string(x);
+    }
+    return strays;
+}
+
+// For each band of the page from one of the tops to the height below it, the columns where the printed page has ink
+// and Wine's playback of the page has none nearby, or the other way round.
+std::string Judged(const wchar_t* page, const PdfJudge& pdf, std::span<const int> tops, int height) {
+    const Canvas played(kPageSide, kPageSide);
+    const RECT bounds = played.Bounds();
+    const Unique<HENHMETAFILE, DeleteEnhMetaFile> metafile(GetEnhMetaFileW(page));
+    PlayEnhMetaFile(played.dc(), metafile.get(), &bounds);
+    const RenderedPage printed = pdf.Render(96);
+    std::string strays;
+    for (const int top : tops) {
+        const auto judge = InkedColumns(played, top, top + height), seen = InkedColumns(printed, top, top + height);
+        REQUIRE(std::ranges::count(judge, true) > 10);
+        const std::string extra = StrayColumns(seen, judge), missing = StrayColumns(judge, seen);
+        if (!extra.empty()) strays += "at " + std::to_string(top) + " more:" + extra + "; ";
+        if (!missing.empty()) strays += "at " + std::to_string(top) + " less:" + missing + "; ";
+    }
+    return strays;
+}
 
 }  // namespace
 
@@ -175,6 +221,36 @@ TEST_CASE("a character beyond 16 bits is text where the face has it, and drawn w
     const RECT pairs = page.InkBounds({0, 0, kPageSide, 60}), latin = page.InkBounds({0, 60, kPageSide, 120});
     CHECK(pairs.right > 80);  // the missing glyph too
     CHECK(pairs == RECT{latin.left, latin.top - 60, latin.right, latin.bottom - 60});
+}
+
+// The prefix installs Wine's own faces as Windows installs fonts. The PDF library takes a face only by its Unicode map:
+// Wine's Symbol has one beside its map of symbols, and its text keeps the codes that the page names; Wingdings has
+// none and is drawn as outlines.
+TEST_CASE("the faces that the system lists print as text, but for a symbol face without a Unicode map") {
+    ClearPrinterData();
+    constexpr int kLines[] = {10, 40, 80, 130};
+    SavePage(L"listed.emf", [&](HDC dc) {
+        UseFont(dc, L"Tahoma", 16);
+        Write(dc, 10, kLines[0], L"Tahoma speaks");
+        UseFont(dc, L"Tahoma", 16, FW_BOLD);
+        Write(dc, 10, kLines[1], L"in bold");
+        UseObject(dc, CreateFontW(-30, 0, 0, 0, 0, 0, 0, 0, SYMBOL_CHARSET, 0, 0, 0, 0, L"Symbol"));
+        Write(dc, 10, kLines[2], L"abg");
+        UseObject(dc, CreateFontW(-30, 0, 0, 0, 0, 0, 0, 0, SYMBOL_CHARSET, 0, 0, 0, 0, L"Wingdings"));
+        Write(dc, 10, kLines[3], L"l\u00FC");
+    });
+    PrintAs(L"listed.pdf", L"listed.emf");
+
+    const PdfJudge pdf(L"listed.pdf");
+    CHECK(pdf.Text() == L"Tahoma speaks in bold abg");
+    const std::string fonts = pdf.Ask("pdffonts");
+    INFO(fonts);
+    CHECK(CountOf("+WineTahoma ", fonts) == 1);
+    CHECK(CountOf("+WineTahomaBold ", fonts) == 1);
+    CHECK(CountOf("+WineSymbol ", fonts) == 1);
+    CHECK(CountOf("yes yes yes", fonts) == 3);
+    CHECK(CountOf("Wingdings", fonts) == 0);
+    CHECK(Judged(L"listed.emf", pdf, kLines, 20) == "");
 }
 
 TEST_CASE("a symbol prints alike by its byte and by its place in the private area") {
