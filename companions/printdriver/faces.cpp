@@ -211,20 +211,30 @@ int Face::AdvanceOf(wchar_t unit, bool glyphIndex) const {
     return advance;
 }
 
+int Face::ShapedWidthOf(std::wstring_view text, UINT options) const {
+    const ScopedSetting<UINT> alignment(SetTextAlign, dc_.get(), TA_BASELINE | TA_UPDATECP);
+    MoveToEx(dc_.get(), 0, 0, nullptr);
+    ExtTextOutW(dc_.get(), 0, 0, options, nullptr, text.data(), text.size(), nullptr);
+    POINT pen{};
+    GetCurrentPositionEx(dc_.get(), &pen);
+    return pen.x;
+}
+
 Outline Face::OutlineOf(std::wstring_view text, UINT options, const std::vector<INT>& advances) const {
     const auto drawn = [&](std::wstring_view part, int x, const INT* steps) {
         return OutlineDrawnBy(dc_.get(),
                               [&] { ExtTextOutW(dc_.get(), x, 0, options, nullptr, part.data(), part.size(), steps); });
     };
-    if (!(textFlags_ & KXP_TEXT_VERTICAL)) return drawn(text, 0, advances.data());
+    if (!(textFlags_ & KXP_TEXT_VERTICAL)) return drawn(text, 0, advances.empty() ? nullptr : advances.data());
 
     // The path of a vertical face may leave a turned glyph about its origin, before its pen, while the glyph's metrics
     // and its pictures put it after the pen. Each glyph goes where its metrics say.
     constexpr MAT2 kIdentity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
-    const UINT kind = GGO_METRICS | (options & ETO_GLYPH_INDEX ? GGO_GLYPH_INDEX : 0);
+    const bool glyphIndices = options & ETO_GLYPH_INDEX;
+    const UINT kind = GGO_METRICS | (glyphIndices ? GGO_GLYPH_INDEX : 0);
     Outline outline;
     int x = 0;
-    for (size_t i = 0; i < text.size(); x += advances[i++]) {
+    for (size_t i = 0; i < text.size(); x += advances.empty() ? AdvanceOf(text[i], glyphIndices) : advances[i], ++i) {
         Outline glyph = drawn(text.substr(i, 1), x, nullptr);
         GLYPHMETRICS metrics;
         const RECT ink = InkBoundsOf(glyph);

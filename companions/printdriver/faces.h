@@ -34,8 +34,10 @@ public:
     std::wstring CharactersOf(const std::wstring& text, bool glyphIndices);
 
     int AdvanceOf(wchar_t unit, bool glyphIndex) const;
+    // How far ExtTextOut moves the pen over a text, which it shapes unless the options ETO_* say otherwise.
+    int ShapedWidthOf(std::wstring_view text, UINT options) const;
 
-    // As ExtTextOut draws it from the origin, with the options ETO_*.
+    // As ExtTextOut draws it from the origin, with the options ETO_*; with no advances, with the glyphs' own.
     Outline OutlineOf(std::wstring_view text, UINT options, const std::vector<INT>& advances) const;
 
 private:

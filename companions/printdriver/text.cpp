@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numbers>
+#include <numeric>
 
 #include "companions/printdriver/dc_state.h"
 #include "companions/printdriver/painting.h"
@@ -11,10 +12,50 @@ namespace {
 constexpr double kFixedOne = 65536;
 constexpr double kDefaultCellHeight = 16;  // of a font that names no height
 
+bool RunsFromTheRight(wchar_t unit) {
+    return (unit >= 0x0590 && unit <= 0x08FF) || (unit >= 0xFB1D && unit <= 0xFDFF) ||
+           (unit >= 0xFE70 && unit <= 0xFEFC);
+}
+
 // Whether the glyph of a character depends on its neighbours, or its script runs from the right.
 bool NeedsShaping(wchar_t unit) {
-    return (unit >= 0x0590 && unit <= 0x109F) || (unit >= 0x1780 && unit <= 0x18AF) ||
-           (unit >= 0xFB1D && unit <= 0xFDFF) || (unit >= 0xFE70 && unit <= 0xFEFC);
+    return RunsFromTheRight(unit) || (unit >= 0x0900 && unit <= 0x109F) || (unit >= 0x1780 && unit <= 0x18AF);
+}
+
+bool IsBlank(wchar_t unit) {
+    return unit <= L' ';
+}
+
+// The end of the word that starts there, and of the blanks after it.
+size_t EndOfWord(std::wstring_view text, size_t first) {
+    const auto blanks = std::find_if(text.begin() + first, text.end(), IsBlank);
+    return std::find_if_not(blanks, text.end(), IsBlank) - text.begin();
+}
+
+struct Stretch {
+    size_t first;
+    size_t end;
+};
+
+// What GDI shapes, and orders by the direction of its script, in whole words: each word with a character that needs
+// it, and after one that runs from the right, every word without a letter of the other direction (numbers, signs),
+// which GDI orders among it. A text that reads from the right puts even its other words in another order.
+std::vector<Stretch> ShapedWords(std::wstring_view text, bool readsFromTheRight) {
+    const auto isOtherLetter = [](wchar_t unit) { return IsCharAlphaW(unit) && !RunsFromTheRight(unit); };
+    std::vector<Stretch> words;
+    bool afterTheRight = false;
+    for (size_t first = 0, end = 0; first < text.size(); first = end) {
+        end = EndOfWord(text, first);
+        const auto word = text.substr(first, end - first);
+        if (std::ranges::any_of(word, NeedsShaping) || (afterTheRight && !std::ranges::any_of(word, isOtherLetter))) {
+            words.push_back({first, end});
+        }
+        for (const wchar_t unit : word) {
+            if (RunsFromTheRight(unit) || isOtherLetter(unit)) afterTheRight = RunsFromTheRight(unit);
+        }
+    }
+    if (readsFromTheRight && !words.empty()) return {{0, text.size()}};
+    return words;
 }
 
 Matrix Turning(double tenthsOfDegree) {
@@ -68,7 +109,10 @@ public:
           call_(call),
           face_(face),
           glyphs_(space.glyphs),
-          colour_(PlainColour(dc_, GetTextColor(dc_))) {
+          colour_(PlainColour(dc_, GetTextColor(dc_))),
+          mix_(MixFor(glyphs_)),
+          shaped_(Shapes() ? ShapedWords(call.text, call.options & ETO_RTLREADING) : std::vector<Stretch>{}),
+          characters_(CharactersToWrite()) {
         LayOut(space.advances);
         Align();
     }
@@ -88,15 +132,44 @@ public:
 private:
     size_t Size() const { return call_.text.size(); }
     bool HasGlyphIndices() const { return call_.options & ETO_GLYPH_INDEX; }
+    bool Shapes() const { return !(call_.options & (ETO_GLYPH_INDEX | ETO_IGNORELANGUAGE)); }
+    UINT OutlineOptions() const { return call_.options & (ETO_GLYPH_INDEX | ETO_RTLREADING | ETO_IGNORELANGUAGE); }
+
+    // 0 for each unit that is drawn as an outline: what the face lacks, and what GDI shapes, which no document can
+    // hold as it does.
+    std::wstring CharactersToWrite() {
+        if (!mix_) return std::wstring(Size(), 0);
+        std::wstring characters = face_.CharactersOf(call_.text, HasGlyphIndices());
+        for (const auto [first, end] : shaped_) {
+            std::fill(characters.begin() + first, characters.begin() + end, 0);
+        }
+        return characters;
+    }
 
     void LayOut(const Matrix& advances) {
+        const std::vector<double> own = call_.advances.empty() ? OwnAdvances() : std::vector<double>{};
         pens_.push_back({});
         for (size_t i = 0; i < Size(); ++i) {
-            const Point step = call_.advances.empty()
-                                   ? glyphs_.xAxis * face_.AdvanceOf(call_.text[i], HasGlyphIndices())
-                                   : advances.Vector(call_.advances[i]);
-            pens_.push_back(pens_.back() + step);
+            pens_.push_back(pens_.back() + (own.empty() ? advances.Vector(call_.advances[i]) : glyphs_.xAxis * own[i]));
         }
+    }
+
+    // Where the text gives none, in the font's units: the glyphs' own, and across what GDI shapes, the shaped ones.
+    std::vector<double> OwnAdvances() const {
+        std::vector<double> steps;
+        for (const wchar_t unit : call_.text) {
+            steps.push_back(face_.AdvanceOf(unit, HasGlyphIndices()));
+        }
+        for (const auto [first, end] : shaped_) {
+            const auto part = steps.begin() + first, partEnd = steps.begin() + end;
+            const double sum = std::accumulate(part, partEnd, 0.0);
+            const double shaped =
+                face_.ShapedWidthOf(std::wstring_view(call_.text).substr(first, end - first), OutlineOptions());
+            for (auto step = part; step != partEnd; ++step) {
+                *step = sum > 0 ? *step * shaped / sum : shaped / (end - first);
+            }
+        }
+        return steps;
     }
 
     void Align() {
@@ -140,12 +213,6 @@ private:
     }
 
     void PrintCharacters() {
-        mix_ = MixFor(glyphs_);
-        if (!mix_ || (!HasGlyphIndices() && std::ranges::any_of(call_.text, NeedsShaping))) {
-            characters_.assign(Size(), 0);
-        } else {
-            characters_ = face_.CharactersOf(call_.text, HasGlyphIndices());
-        }
         const auto isText = [&](size_t index) { return characters_[index] != 0; };
         ForEachStretch(0, Size(), isText, [&](size_t first, size_t end) {
             if (!isText(first)) return PrintOutlines(first, end);
@@ -156,13 +223,11 @@ private:
     // The document refuses a run for a few of its words, or for all of them. The other words should stay text, and
     // each refused word is drawn whole, so that no search finds a part of it.
     void PrintRefused(size_t refusedFirst, size_t refusedEnd) {
-        const auto isBlank = [](wchar_t character) { return character <= L' '; };
-        const auto begin = characters_.begin(), last = begin + refusedEnd;
-        for (auto first = begin + refusedFirst; first != last;) {
-            const auto end = std::find_if_not(std::find_if(first, last, isBlank), last, isBlank);
-            const bool whole = first == begin + refusedFirst && end == last;
-            if (whole || !Write(first - begin, end - begin)) PrintOutlines(first - begin, end - begin);
-            first = end;
+        const std::wstring_view refused = std::wstring_view(characters_).substr(0, refusedEnd);
+        for (size_t first = refusedFirst, end = 0; first != refusedEnd; first = end) {
+            end = EndOfWord(refused, first);
+            const bool whole = first == refusedFirst && end == refusedEnd;
+            if (whole || !Write(first, end)) PrintOutlines(first, end);
         }
     }
 
@@ -198,13 +263,13 @@ private:
 
     void PrintOutlines(size_t first, size_t end) {
         const Matrix toPage{glyphs_.xAxis, glyphs_.yAxis, pens_[first]}, toFont = toPage.Inverse();
+        // Without advances of its own, the text goes as GDI spaces it, shaped where that is needed.
         std::vector<INT> advances;
-        for (size_t i = first; i < end; ++i) {
+        for (size_t i = first; i < end && !call_.advances.empty(); ++i) {
             advances.push_back(Round(toFont(pens_[i + 1]).x) - Round(toFont(pens_[i]).x));
         }
-        const UINT options = call_.options & (ETO_GLYPH_INDEX | ETO_RTLREADING | ETO_IGNORELANGUAGE);
         const Outline letters =
-            face_.OutlineOf(std::wstring_view(call_.text).substr(first, end - first), options, advances);
+            face_.OutlineOf(std::wstring_view(call_.text).substr(first, end - first), OutlineOptions(), advances);
         surface_.Fill(Transformed(letters, toPage), colour_);
     }
 
@@ -214,9 +279,10 @@ private:
     Face& face_;
     Matrix glyphs_;
     COLORREF colour_;
-    std::vector<Point> pens_;  // on the baseline: before each character, and after the last
     std::optional<KXPMix> mix_;
-    std::wstring characters_;  // 0 for what can only be drawn as an outline
+    std::vector<Stretch> shaped_;  // of whole words, in the order of the text
+    std::wstring characters_;      // 0 for what can only be drawn as an outline
+    std::vector<Point> pens_;      // on the baseline: before each character, and after the last
 };
 
 }  // namespace
@@ -236,6 +302,7 @@ void PrintText(Surface& surface, FaceCache& faces, TextCall call) {
     GetObjectW(GetCurrentObject(dc, OBJ_FONT), sizeof font, &font);
     Face& face = faces.For(font);
     if (!(call.options & ETO_GLYPH_INDEX)) call.text = face.WithOwnSymbols(std::move(call.text));
+    if (GetTextAlign(dc) & TA_RTLREADING) call.options |= ETO_RTLREADING;
     const TextSpace space = SpaceOf(surface, call, font, face);
     if (std::isnormal(space.glyphs.Determinant())) Line(surface, call, face, space).Print(font);
 }

@@ -122,6 +122,17 @@ std::string Judged(const wchar_t* page, const PdfJudge& pdf, std::span<const int
     return strays;
 }
 
+// As the spooler writes text: without advances, which GDI then makes up, shaping what needs it.
+void WriteWithoutAdvances(HDC dc, int x, int y, std::wstring_view text) {
+    // Bounds, graphics mode and scales; then reference, count, offset of the text, options, box, no advances.
+    std::vector<DWORD> fields = {0, 0, kPageSide, kPageSide, GM_COMPATIBLE, 0, 0, DWORD(x), DWORD(y)};
+    fields.insert(fields.end(), {DWORD(text.size()), sizeof(EMREXTTEXTOUTW), 0, 0, 0, 0, 0, 0});
+    for (size_t i = 0; i < text.size(); i += 2) {
+        fields.push_back(text[i] | (i + 1 < text.size() ? text[i + 1] : 0) << 16);
+    }
+    AddRecord(dc, EMR_EXTTEXTOUTW, fields);
+}
+
 }  // namespace
 
 TEST_CASE("a job follows the queue's resolution, margins, folder and embedding") {
@@ -196,6 +207,32 @@ TEST_CASE("text stays text in every script, also where it came as glyph indices,
     const OpenedDocument ovdf("text.ovdf");
     CHECK(CharactersOf(ovdf.Records()) == L"Hello\r\nglyphs\r\npi \u03C0 tau\r\nunder\r\nin three calls");
     CHECK(WordsOf(CharactersOf(ovdf.Records(0)) + L" " + CharactersOf(ovdf.Records(1))) == pdf.Text());
+}
+
+TEST_CASE("only the words that GDI shapes are drawn, and every word stands where GDI puts it") {
+    ClearPrinterData();
+    constexpr int kLines[] = {10, 50, 90, 130};
+    SavePage(L"shaped.emf", [&](HDC dc) {
+        UseFont(dc, L"Liberation Sans", 10);
+        Write(dc, 4, kLines[0], L"Agr\u00E9gation lacks \u0E9E here, \u20ACuro stays");
+        // GDI orders the number among the words that run from the right. Wine's GDI spaces a ligature by the advance
+        // of one character, and all after it by the advance of the next, so there is none where it applies advances.
+        UseFont(dc, L"Tahoma", 12);
+        Write(dc, 4, kLines[1], L"Salut \u0645\u0631\u062D\u0628\u0627 \u0628\u0643\u0645 42 et merci");
+        WriteWithoutAdvances(dc, 4, kLines[2], L"ab \u0633\u0644\u0627\u0645 cd");
+        // Read from the right, even the other words take other places.
+        const std::wstring_view fromTheRight = L"Salut \u0645\u0631\u062D\u0628\u0627 et";
+        ExtTextOutW(dc, 4, kLines[3], ETO_RTLREADING, nullptr, fromTheRight.data(), fromTheRight.size(), nullptr);
+    });
+    PrintAs(L"shaped.pdf", L"shaped.emf");
+    PrintAs(L"shaped.ovdf", L"shaped.emf");
+
+    const PdfJudge pdf(L"shaped.pdf");
+    const std::wstring words = L"Agr\u00E9gation lacks here, \u20ACuro stays Salut et merci ab cd";
+    CHECK(pdf.Text() == words);
+    CHECK(WordsOf(CharactersOf(OpenedDocument("shaped.ovdf").Records())) == words);
+
+    CHECK(Judged(L"shaped.emf", pdf, kLines, 20) == "");
 }
 
 TEST_CASE("a character beyond 16 bits is text where the face has it, and drawn where it lacks it") {
