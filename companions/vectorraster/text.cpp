@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "companions/vectorraster/paths.h"
+#include "core/utf16.h"
 
 namespace {
 
@@ -46,8 +47,9 @@ std::vector<Letter> LettersOf(std::span<const PlacedChar> chars, const PageImage
         const POINT place = strike.Place(page.ToPixels(PointOf(chars[i].pen)));
         const POINT phase{place.x & (Strike::kPhases - 1), place.y & (Strike::kPhases - 1)};
         char32_t character = chars[i].code;
-        if (i + 1 < chars.size() && IS_SURROGATE_PAIR(character, chars[i + 1].code)) {
-            character = 0x10000 + ((character & 0x3FF) << 10 | (chars[++i].code & 0x3FF));
+        if (const auto pair = i + 1 < chars.size() ? JoinedPair(character, chars[i + 1].code) : std::nullopt) {
+            character = *pair;
+            ++i;
         }
         letters.push_back(
             {character, {(place.x - phase.x) / Strike::kPhases, (place.y - phase.y) / Strike::kPhases}, phase});

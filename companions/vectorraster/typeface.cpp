@@ -8,6 +8,7 @@
 
 #include "companions/vectorraster/page_image.h"
 #include "core/text_run.h"
+#include "core/utf16.h"
 #include "platform/win/text.h"
 
 namespace {
@@ -108,12 +109,6 @@ UniqueFont CreateInstalledFont(const KXFontDesc& font, uint16_t style) {
                     .lfOutPrecision = OUT_OUTLINE_PRECIS};
     WcsCopy(wanted.lfFaceName, FaceNameOf(font, style));
     return UniqueFont(CreateFontIndirectW(&wanted));
-}
-
-std::wstring Utf16Of(char32_t character) {
-    if (character <= 0xFFFF) return {static_cast<wchar_t>(character)};
-    const char32_t offset = character - 0x10000;
-    return {static_cast<wchar_t>(0xD800 + (offset >> 10)), static_cast<wchar_t>(0xDC00 + (offset & 0x3FF))};
 }
 
 }  // namespace

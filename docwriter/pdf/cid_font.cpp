@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/utf16.h"
+
 namespace {
 
 constexpr char kEncoding[] = "Identity-H";
@@ -25,10 +27,8 @@ std::string ToUnicodeMap(const PdfCodeUses& uses, int codeSize) {
         return std::string(text);
     };
     const auto utf16 = [&](char32_t character) {
-        constexpr char32_t kBmpEnd = 0x10000;
-        if (character < kBmpEnd) return hex(character, 4);
-        const char32_t offset = character - kBmpEnd;
-        return hex((HIGH_SURROGATE_START + (offset >> 10)) << 16 | (LOW_SURROGATE_START + (offset & 0x3FF)), 8);
+        const std::wstring units = Utf16Of(character);
+        return units.size() == 1 ? hex(units[0], 4) : hex(unsigned(units[0]) << 16 | units[1], 8);
     };
     std::string map = kToUnicodeHead;
     map += "1 begincodespacerange\n" + hex(0, 2 * codeSize) + " " + hex(codeSize == 1 ? 0xFF : 0xFFFF, 2 * codeSize) +

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/utf16.h"
 #include "docwriter/pdf/font_check.h"
 #include "docwriter/pdf/memory_stream.h"
 #include "docwriter/truetype/outline.h"
@@ -9,7 +10,6 @@
 namespace {
 
 constexpr wchar_t kDelete = 0x7F;  // "WinAnsiEncoding" shows a bullet for it
-constexpr char32_t kBmpEnd = 0x10000;
 
 [[noreturn]] void Refuse(const char* why) {
     throw PdfError(WRT_UNSUPPORTED, why);
@@ -90,7 +90,7 @@ PdfGlyph PdfFontEntry::NewGlyph(char32_t character) {
     if (character < L' ' || character == kDelete) Refuse("the character is a control");
     if (character < kAsciiEnd) return NewByteGlyph(character, static_cast<HPDF_BYTE>(character));
     if (character >= kBmpEnd) return NewFaceGlyph(character);
-    if (IS_HIGH_SURROGATE(character) || IS_LOW_SURROGATE(character)) Refuse("the surrogate has no partner");
+    if (IsSurrogate(character)) Refuse("the surrogate has no partner");
     if (script_) {
         // A few CIDs stand for two characters, but can have only one glyph. The first to be used keeps it.
         const uint16_t cid = script_->unicodeToCid(static_cast<wchar_t>(character));

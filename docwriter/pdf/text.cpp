@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/utf16.h"
+
 namespace {
 
 constexpr int32_t kFixedOne = 0x10000;
@@ -76,11 +78,10 @@ std::vector<Character> CharactersOf(PdfFontEntry& face, const KXPText& text) {
     for (size_t i = 0; i < string.size(); ++i) {
         x += text.steps[i].dx;
         y += text.steps[i].dy;
-        char32_t character = string[i];
-        const bool isPair = i + 1 < string.size() && IS_SURROGATE_PAIR(string[i], string[i + 1]);
-        if (isPair) character = 0x10000 + ((string[i] & 0x3FF) << 10 | (string[i + 1] & 0x3FF));
+        const auto pair = i + 1 < string.size() ? JoinedPair(string[i], string[i + 1]) : std::nullopt;
+        const char32_t character = pair.value_or(string[i]);
         characters.push_back({&face.GlyphOf(character), x, y, character <= L' '});
-        if (!isPair) continue;
+        if (!pair) continue;
         // A pair is one glyph at the pen of its first unit. The second unit still has a step, which moves the pen
         // on for what follows, as GDI moves it.
         ++i;

@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "core/utf16.h"
+
 namespace {
 
 constexpr uint16_t kPlatformUnicode = 0;
@@ -10,7 +12,6 @@ constexpr uint16_t kPlatformWindows = 3;
 constexpr uint16_t kFormatBytes = 0;
 constexpr uint16_t kFormatSegments = 4;
 constexpr uint16_t kFormatGroups = 12;
-constexpr char32_t kBmpEnd = 0x10000;
 constexpr size_t kGroupSize = 12;
 
 // The format, the length and the language. The length is wrong in many large fonts, so the table's end counts.
