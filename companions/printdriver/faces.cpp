@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "companions/printdriver/dc_state.h"
+#include "core/utf16.h"
 #include "platform/win/bindings.h"
 #include "platform/win/text.h"
 
@@ -163,10 +164,9 @@ std::wstring Face::CharactersOf(const std::wstring& text, bool glyphIndices) {
     } else {
         const auto glyphs = GlyphsOf(dc_.get(), text);
         for (size_t i = 0; i < text.size(); ++i) {
-            const size_t units = i + 1 < text.size() && IS_SURROGATE_PAIR(text[i], text[i + 1]) ? 2 : 1;
-            const bool isHalf = IS_HIGH_SURROGATE(text[i]) || IS_LOW_SURROGATE(text[i]);
-            const bool has =
-                units == 2 ? HasPair(dc_.get(), text.data() + i) : glyphs[i] != kNoGlyph && text[i] >= L' ' && !isHalf;
+            const size_t units = i + 1 < text.size() && JoinedPair(text[i], text[i + 1]) ? 2 : 1;
+            const bool has = units == 2 ? HasPair(dc_.get(), text.data() + i)
+                                        : glyphs[i] != kNoGlyph && text[i] >= L' ' && !IsSurrogate(text[i]);
             if (!has) characters.replace(i, units, units, L'\0');
             i += units - 1;
         }
@@ -184,7 +184,7 @@ std::wstring Face::CharactersOf(const std::wstring& text, bool glyphIndices) {
 void Face::MapGlyphs() {
     std::wstring all;
     for (wchar_t character = L' '; character < 0xFFFE; ++character) {
-        if (!IS_HIGH_SURROGATE(character) && !IS_LOW_SURROGATE(character)) all += character;
+        if (!IsSurrogate(character)) all += character;
     }
     const auto glyphs = GlyphsOf(dc_.get(), all);
     for (size_t i = 0; i < all.size(); ++i) {
