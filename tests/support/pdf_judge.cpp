@@ -19,17 +19,18 @@ std::string TakeFile(const wchar_t* path) {
     return {bytes.begin(), bytes.end()};
 }
 
-// Of UTF-8 text.
-std::wstring WordsOf(const std::string& text) {
-    std::istringstream words(text);
-    std::string joined;
-    for (std::string word; words >> word;) {
-        joined += joined.empty() ? word : " " + word;
-    }
-    return AnsiToWide(joined, CP_UTF8);
-}
-
 }  // namespace
+
+std::wstring WordsOf(std::wstring_view text) {
+    constexpr std::wstring_view kBlanks = L" \t\n\v\f\r";
+    std::wstring words;
+    for (size_t first = text.find_first_not_of(kBlanks); first != text.npos;) {
+        const size_t end = std::min(text.find_first_of(kBlanks, first), text.size());
+        words += (words.empty() ? L"" : L" ") + std::wstring(text.substr(first, end - first));
+        first = text.find_first_not_of(kBlanks, end);
+    }
+    return words;
+}
 
 // Wine starts a program of the host but gives no handle to wait for, so a file tells of its end.
 std::string RunOnHost(const std::string& command) {
@@ -92,11 +93,11 @@ PdfJudge::PdfJudge(std::wstring_view path) : file_(" '" + WideToAnsi(path, CP_UT
 }
 
 std::wstring PdfJudge::Text() const {
-    return WordsOf(RunOnHost("pdftotext -raw" + file_ + " -"));
+    return WordsOf(AnsiToWide(RunOnHost("pdftotext -raw" + file_ + " -"), CP_UTF8));
 }
 
 std::wstring PdfJudge::GhostscriptText() const {
-    return WordsOf(Ask("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=txtwrite -sOutputFile=-"));
+    return WordsOf(AnsiToWide(Ask("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=txtwrite -sOutputFile=-"), CP_UTF8));
 }
 
 RenderedPage PdfJudge::Render(int dpi, int page) const {

@@ -46,3 +46,6 @@ private:
 };
 
 size_t CountOf(std::string_view part, std::string_view text);
+
+// The words of a text, with one space between them.
+std::wstring WordsOf(std::wstring_view text);

@@ -1,7 +1,6 @@
 // OVDPrint as a program: its pages, its text, the queue's settings, and what it says when something is amiss.
 #include <algorithm>
 #include <span>
-#include <sstream>
 
 #include "tests/companions/printdriver/test_page.h"
 #include "tests/docwriter/font_builder.h"
@@ -16,15 +15,6 @@
 namespace {
 
 using namespace printer_data;
-
-std::wstring WordsOf(const std::wstring& text) {
-    std::wistringstream in(text);
-    std::wstring words;
-    for (std::wstring word; in >> word;) {
-        words += words.empty() ? word : L" " + word;
-    }
-    return words;
-}
 
 void DrawGreeting(HDC dc) {
     UseFont(dc, L"Liberation Serif", 20, FW_BOLD);

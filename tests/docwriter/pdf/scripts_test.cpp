@@ -20,14 +20,11 @@ const wchar_t* const kRuns[] = {
 };
 
 std::wstring WordsOf(std::initializer_list<std::wstring> texts) {
-    std::wstring words;
+    std::wstring all;
     for (const std::wstring& text : texts) {
-        std::wistringstream in(text);
-        for (std::wstring word; in >> word;) {
-            words += words.empty() ? word : L" " + word;
-        }
+        all += text + L" ";
     }
-    return words;
+    return ::WordsOf(all);
 }
 
 // pdffonts lists a font on each line after its two lines of headings.
