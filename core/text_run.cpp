@@ -72,6 +72,11 @@ int TextRun::Ascent() const {
     return ascent ? ascent * cell.cy / font.GetDescriptor()->emSize : cell.cy * 4 / 5;
 }
 
+double TextRun::Stretch() const {
+    const auto& m = mix.xform;
+    return std::hypot<double>(m[0], m[1]) / std::hypot<double>(m[2], m[3]);
+}
+
 ViewObjInfo TextRun::Describe(const PlacedChar& placed) const {
     return {.kind = 0,
             .ch = placed.code,

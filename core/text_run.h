@@ -28,6 +28,8 @@ struct TextRun : TextObject {
     int Escapement() const;
     // From the top of the cell down to the baseline, in page units.
     int Ascent() const;
+    // The width of the characters to their height, as the transform has it before the cell is rounded.
+    double Stretch() const;
     // The character's record for searching and selecting.
     ViewObjInfo Describe(const PlacedChar& placed) const;
 

@@ -247,14 +247,16 @@ private:
         return surface_.Write(run, face_.Info(), face_.File(), *mix_, InkBounds(first, end));
     }
 
-    // Generous, because the last advance may be anything and letters lean out of their cells.
+    // Generous, because the last advance may be anything and letters lean out of their cells. A vertical face may
+    // stand a glyph up to its ascent further on.
     RECT InkBounds(size_t first, size_t end) const {
         const TEXTMETRICW& cell = face_.Metrics().otmTextMetrics;
         const double em = face_.Metrics().otmEMSquare;
+        const double reach = em * 1.25 + (face_.TextFlags() & KXP_TEXT_VERTICAL ? cell.tmAscent : 0);
         Points corners;
         for (size_t i = first; i < end; ++i) {
-            for (const Point corner : {PointAt(-em / 4, -cell.tmAscent), PointAt(em * 1.25, -cell.tmAscent),
-                                       PointAt(-em / 4, cell.tmDescent), PointAt(em * 1.25, cell.tmDescent)}) {
+            for (const Point corner : {PointAt(-em / 4, -cell.tmAscent), PointAt(reach, -cell.tmAscent),
+                                       PointAt(-em / 4, cell.tmDescent), PointAt(reach, cell.tmDescent)}) {
                 corners.push_back(pens_[i] + glyphs_.Vector(corner));
             }
         }

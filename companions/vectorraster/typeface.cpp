@@ -25,6 +25,9 @@ constexpr double kBlankAdvance = 0.28;
 // Installed outlines are asked for at a size at which hinting and rounding no longer show.
 constexpr int kInstalledEm = 2048;
 
+// Boxes of one glyph at any weight differ by less than this, in ems.
+constexpr double kSameBoxSize = 0.05;
+
 bool IsAmong(char32_t character, std::span<const std::pair<char32_t, char32_t>> ranges) {
     return std::ranges::any_of(ranges,
                                [&](auto range) { return character >= range.first && character <= range.second; });
@@ -125,9 +128,12 @@ Typeface::Typeface(const CKXFont& font, uint16_t style) : font_(font), style_(st
 GlyphOutline Typeface::Outline(char32_t character) {
     if (character <= U' ') return {.advance = kBlankAdvance};
     const bool vertical = style_ & KXP_TEXT_VERTICAL;
-    if (const auto* glyph = vertical ? FindStored(character, true) : nullptr) return Stored(*glyph, true);
-    if (const auto* glyph = FindStored(character, false)) return Stored(*glyph, vertical && StaysUpright(character));
-    return Installed(character);
+    const auto* verticalForm = vertical ? FindStored(character, true) : nullptr;
+    const auto* glyph = verticalForm ? verticalForm : FindStored(character, false);
+    if (glyph && !(verticalForm || (vertical && StaysUpright(character)))) return Stored(*glyph, false);
+    GlyphOutline outline = glyph ? Stored(*glyph, true) : Installed(character);
+    if (vertical) StandWhereGdiDoes(outline, character, glyph == nullptr);
+    return outline;
 }
 
 LetterHeights Typeface::Heights() {
@@ -166,12 +172,47 @@ GlyphOutline Typeface::Stored(const CKXFont::Glyph& glyph, bool upright) const {
     return outline;
 }
 
+// GDI stands an upright glyph of a vertical face where the glyph's metrics say, which is not always where turning it
+// would: its path may even lie elsewhere. The outline's box is moved there, when GDI's glyph is plainly the same.
+void Typeface::StandWhereGdiDoes(GlyphOutline& outline, char32_t character, bool installed) {
+    const auto extent = outline.shape.Extent();
+    const auto placed = extent ? InstalledBox(character) : std::nullopt;
+    if (!placed) return;
+    const auto differ = [](double a, double b) { return std::abs(a - b) > kSameBoxSize; };
+    if (!installed && (differ(placed->to.x - placed->from.x, extent->to.x - extent->from.x) ||
+                       differ(placed->to.y - placed->from.y, extent->to.y - extent->from.y))) {
+        return;
+    }
+    const Point shift{placed->from.x - extent->from.x, placed->from.y - extent->from.y};
+    outline.shape.Map([&](Point point) { return Point{point.x + shift.x, point.y + shift.y}; });
+}
+
+std::optional<Box> Typeface::InstalledBox(char32_t character) {
+    constexpr MAT2 kIdentity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+    const UniqueDC owner(CreateCompatibleDC(nullptr));
+    const ScopedSelect selected(owner.get(), InstalledFont());
+    GLYPHMETRICS metrics;
+    if (character > 0xFFFF ||
+        GetGlyphOutlineW(owner.get(), character, GGO_METRICS, &metrics, 0, nullptr, &kIdentity) == GDI_ERROR) {
+        return std::nullopt;
+    }
+    const Point corner{static_cast<double>(metrics.gmptGlyphOrigin.x) / kInstalledEm,
+                       static_cast<double>(-metrics.gmptGlyphOrigin.y) / kInstalledEm};
+    return Box{corner,
+               {corner.x + static_cast<double>(metrics.gmBlackBoxX) / kInstalledEm,
+                corner.y + static_cast<double>(metrics.gmBlackBoxY) / kInstalledEm}};
+}
+
+HFONT Typeface::InstalledFont() {
+    if (!installed_) installed_ = CreateInstalledFont(*font_.GetDescriptor(), style_);
+    return installed_.get();
+}
+
 // Through a path rather than GetGlyphOutline, so that GDI takes a character that the face lacks from another.
 GlyphOutline Typeface::Installed(char32_t character) {
-    if (!installed_) installed_ = CreateInstalledFont(*font_.GetDescriptor(), style_);
     const UniqueDC owner(CreateCompatibleDC(nullptr));
     const HDC dc = owner.get();
-    const ScopedSelect selected(dc, installed_.get());
+    const ScopedSelect selected(dc, InstalledFont());
     const std::wstring text = Utf16Of(character);
     SetBkMode(dc, TRANSPARENT);
     SetTextAlign(dc, TA_BASELINE | TA_LEFT);

@@ -35,6 +35,10 @@ private:
     const CKXFont::Glyph* FindStored(char32_t character, bool verticalForm) const;
     GlyphOutline Stored(const CKXFont::Glyph& glyph, bool upright) const;
     GlyphOutline Installed(char32_t character);
+    void StandWhereGdiDoes(GlyphOutline& outline, char32_t character, bool installed);
+    // Where GDI puts the ink of the installed face's glyph, in ems from the pen.
+    std::optional<Box> InstalledBox(char32_t character);
+    HFONT InstalledFont();
     double TopOfAny(std::u32string_view letters);
 
     const CKXFont& font_;

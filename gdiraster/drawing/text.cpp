@@ -4,6 +4,7 @@
 
 #include "gdiraster/drawing/drawing.h"
 #include "gdiraster/drawing/shape.h"
+#include "platform/win/text.h"
 
 namespace {
 
@@ -14,7 +15,8 @@ constexpr size_t kMaxCharsPerCall = 256;
 constexpr double kMaxBitmapEmPixels = 1024;
 
 // Characters that are stretched further overflow the font scaler.
-constexpr LONG kMaxWidthToHeight = 16;
+constexpr double kMaxWidthToHeight = 16;
+constexpr LONG kMeasuredEm = 2048;
 
 // Below this lie the Latin letters, which no language processing would change.
 constexpr wchar_t kFirstCombiningMark = 0x0300;
@@ -55,8 +57,10 @@ std::optional<int> Advance(const PlacedChar& from, const PlacedChar& to, POINT b
 // character, the lines leave open the gaps of spaced and justified text. Geometry in device pixels, as GDI's.
 class CharacterLines {
 public:
-    CharacterLines(HDC dc, const TextRun& run, int escapement)
-        : ink_(CreateSolidBrush(run.text.colour)), pixel_(static_cast<int>(1 / DeviceScaleOf(dc))) {
+    CharacterLines(HDC dc, const TextRun& run, int escapement) : ink_(CreateSolidBrush(run.text.colour)) {
+        SIZE space{};
+        GetTextExtentPoint32W(dc, L" ", 1, &space);
+        joinable_ = std::max(static_cast<int>(1 / DeviceScaleOf(dc)), static_cast<int>(space.cx / 2));
         const double angle = escapement * std::numbers::pi / 1800;
         sin_ = std::sin(angle);
         cos_ = std::cos(angle);
@@ -110,7 +114,8 @@ private:
     };
 
     // Where the characters' own widths reach along the baseline from the pen, in page units. Those that touch are
-    // joined, and so are those that only the rounding of their widths to whole pixels keeps apart.
+    // joined, and so are those that only the rounding of their widths and places keeps apart: the gaps of spaced
+    // text are wider than half a space.
     std::vector<std::pair<int, int>> SpansOf(HDC dc, std::span<const wchar_t> codes,
                                              std::span<const int> advances) const {
         std::vector<int> reach(codes.size());
@@ -119,7 +124,7 @@ private:
         std::vector<std::pair<int, int>> spans;
         for (size_t i = 0, start = 0; i < codes.size(); start += advances[i++]) {
             const int end = start + reach[i] - (i ? reach[i - 1] : 0);
-            if (!spans.empty() && static_cast<int>(start) - spans.back().second <= pixel_) {
+            if (!spans.empty() && static_cast<int>(start) - spans.back().second <= joinable_) {
                 spans.back().second = std::max(spans.back().second, end);
             } else {
                 spans.emplace_back(start, end);
@@ -144,7 +149,7 @@ private:
     }
 
     UniqueBrush ink_;
-    int pixel_;  // in page units, rounded down
+    int joinable_;  // the widest gap between characters that a line bridges, in page units
     double sin_;
     double cos_;
     std::vector<Line> lines_;
@@ -195,16 +200,35 @@ void FillOutlines(HDC dc, const TextRun& run, int escapement) {
     FillPath(dc);
 }
 
+// The width that stretches the face's characters by the run's proportions, and by nothing else. GDI takes a width
+// for that of the face's average character, which is the face's own share of the em; 0 keeps its proportions.
+LONG StretchedWidth(LOGFONTW font, const TextRun& run) {
+    const double stretch = std::min(run.Stretch(), kMaxWidthToHeight);
+    if (stretch == 1) return 0;
+    // Measured large, where the rounding to whole units does not show.
+    font.lfHeight = -kMeasuredEm;
+    font.lfWidth = font.lfEscapement = font.lfOrientation = 0;
+    const UniqueFont measured(CreateFontIndirectW(&font));
+    const UniqueDC dc(CreateCompatibleDC(nullptr));
+    const ScopedSelect selected(dc.get(), measured.get());
+    TEXTMETRICW metrics{};
+    if (!GetTextMetricsW(dc.get(), &metrics)) return 0;
+    const double average = static_cast<double>(metrics.tmAveCharWidth) * run.cell.cy / kMeasuredEm;
+    const LONG width = std::max(1L, std::lround(average * stretch));
+    return width == std::lround(average) ? 0 : width;
+}
+
 UniqueFont CreateFontFor(const TextRun& run, int escapement) {
-    const auto [width, height] = run.cell;
-    // GDI's width is that of an average character, half an em; 0 leaves the face its own proportions. The lines of
-    // underlined and struck-out text are drawn apart, for each character.
-    const int averageWidth = width != height || run.text.flags ? std::min(width, kMaxWidthToHeight * height) / 2 : 0;
-    const std::wstring face = FaceNameOf(*run.font.GetDescriptor(), run.text.flags);
-    return UniqueFont(CreateFontW(-height, averageWidth, escapement, escapement,
-                                  run.Has(KXP_TEXT_BOLD) ? FW_BOLD : FW_NORMAL, run.Has(KXP_TEXT_ITALIC), FALSE, FALSE,
-                                  DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                  TMPF_TRUETYPE, face.c_str()));
+    LOGFONTW font{.lfHeight = -run.cell.cy,
+                  .lfEscapement = escapement,
+                  .lfOrientation = escapement,
+                  .lfWeight = run.Has(KXP_TEXT_BOLD) ? FW_BOLD : FW_NORMAL,
+                  .lfItalic = run.Has(KXP_TEXT_ITALIC),
+                  .lfCharSet = DEFAULT_CHARSET,
+                  .lfPitchAndFamily = TMPF_TRUETYPE};
+    WcsCopy(font.lfFaceName, FaceNameOf(*run.font.GetDescriptor(), run.text.flags));
+    font.lfWidth = StretchedWidth(font, run);
+    return UniqueFont(CreateFontIndirectW(&font));
 }
 
 }  // namespace
