@@ -51,8 +51,8 @@ Picture Played(const std::wstring& page, int side = kPageSide) {
     return Picture::Of(canvas);
 }
 
-Picture Viewed(const char* document, int page, int quality, int zoom = 100) {
-    const Canvas canvas(kPageSide * zoom / 100, kPageSide * zoom / 100);
+Picture Viewed(const char* document, int page, int quality, int zoom = 100, int side = kPageSide) {
+    const Canvas canvas(side * zoom / 100, side * zoom / 100);
     REQUIRE(OpenedDocument(document, quality).Draw(canvas, page, zoom) == VR_OK);
     return Picture::Of(canvas);
 }
@@ -519,50 +519,59 @@ const Region kRegions[] = {
 
 // Each region is measured in GDI's playback of the page at the same size, and in the PDF and both plug-ins: a line has
 // as many rows or columns of ink as GDI gives it. GDI keeps a brush's pixels at the device's size at every scale, so
-// its cells judge only at natural size; at the page's own size they must have grown with the page.
+// its cells judge only at natural size; at the page's own size they must have grown with the page. The page is drawn
+// for a screen of 96 dots an inch, where a pixel is 6.25 units of the page, and for one of 90, where it is 6.67.
 TEST_CASE("a page printed at 600 dots an inch shows its lines and patterns as GDI plays it at natural size") {
     ClearPrinterData();
     SetPrinterNumber(printer_data::kResolution, 600);
-    SavePage(L"regions.emf", [](HDC dc) {
-        for (const Region& region : kRegions) {
-            region.draw(dc, region.area);
-        }
-    });
-    PrintAs(L"regions.pdf", L"regions.emf");
-    PrintAs(L"regions.ovdf", L"regions.emf");
-    const PdfJudge pdf(L"regions.pdf");
-    const Picture natural = Played(L"regions.emf");
+    for (const int dpi : {96, 90}) {
+        CAPTURE(dpi);
+        const std::wstring set = L"regions" + std::to_wstring(dpi);
+        SavePage(
+            set + L".emf",
+            [](HDC dc) {
+                for (const Region& region : kRegions) {
+                    region.draw(dc, region.area);
+                }
+            },
+            dpi);
+        PrintAs(set + L".pdf", set + L".emf");
+        PrintAs(set + L".ovdf", set + L".emf");
+        const PdfJudge pdf(set + L".pdf");
+        const std::string document = WideToAnsi(set + L".ovdf");
+        const int side = std::lround(kPageSide * 96.0 / dpi);
+        const Picture natural = Played(set + L".emf");
 
-    // At 100 %, and at the page's own size, where a pixel of the drawing is 6.25 of the page.
-    for (const int zoom : {100, 625}) {
-        CAPTURE(zoom);
-        const double scale = zoom / 100.0;
-        const std::wstring size = std::to_wstring(zoom);
-        const Picture played = Played(L"regions.emf", kPageSide * zoom / 100);
-        SaveBmp(played, L"regions-" + size + L"-played.bmp");
-        const std::pair<const char*, std::function<Picture()>> views[] = {
-            {"pdftoppm", [&] { return Picture::Of(pdf.Render(96 * zoom / 100)); }},
-            {"gdi", [&] { return Viewed("regions.ovdf", 0, kGdiQuality, zoom); }},
-            {"vector", [&] { return Viewed("regions.ovdf", 0, kVectorQuality, zoom); }},
-        };
-        for (const auto& [name, view] : views) {
-            CAPTURE(std::string(name));
-            const Picture seen = view();
-            REQUIRE(seen.Size().cx == played.Size().cx);
-            SaveBmp(seen, L"regions-" + size + L"-" + AnsiToWide(name) + L".bmp");
-            for (const Region& region : kRegions) {
-                CAPTURE(std::string(region.name));
-                const RECT area = Scaled(region.area, scale);
-                if (region.measure == Cells) {
-                    const CellFigures cells = CellsOf(seen, area), judged = CellsOf(natural, region.area);
-                    CAPTURE(cells.period);
-                    CAPTURE(cells.plain);
-                    CHECK(std::abs(cells.period / (judged.period * scale) - 1) < 0.1);
-                    // Poppler smooths the edges of pictures even where their pixels are those of the page.
-                    if (zoom == 100) CHECK(cells.plain > 0.7);
-                } else {
-                    const bool level = region.measure == Rows;
-                    CHECK(InkAcross(seen, area, level) == InkAcross(played, area, level));
+        // At 100 %, and at the page's own size.
+        for (const int zoom : {100, 625}) {
+            CAPTURE(zoom);
+            const double scale = zoom / 100.0 * 96 / dpi;
+            const std::wstring size = std::to_wstring(zoom);
+            const std::pair<const char*, std::function<Picture()>> views[] = {
+                {"pdftoppm", [&] { return Picture::Of(pdf.Render(96 * zoom / 100)); }},
+                {"gdi", [&] { return Viewed(document.c_str(), 0, kGdiQuality, zoom, side); }},
+                {"vector", [&] { return Viewed(document.c_str(), 0, kVectorQuality, zoom, side); }},
+            };
+            for (const auto& [name, view] : views) {
+                CAPTURE(std::string(name));
+                const Picture seen = view();
+                const Picture played = Played(set + L".emf", seen.Size().cx);
+                SaveBmp(seen, set + L"-" + size + L"-" + AnsiToWide(name) + L".bmp");
+                SaveBmp(played, set + L"-" + size + L"-played-" + AnsiToWide(name) + L".bmp");
+                for (const Region& region : kRegions) {
+                    CAPTURE(std::string(region.name));
+                    const RECT area = Scaled(region.area, scale);
+                    if (region.measure == Cells) {
+                        const CellFigures cells = CellsOf(seen, area), judged = CellsOf(natural, region.area);
+                        CAPTURE(cells.period);
+                        CAPTURE(cells.plain);
+                        CHECK(std::abs(cells.period / (judged.period * scale) - 1) < 0.1);
+                        // Poppler smooths the edges of pictures even where their pixels are those of the page.
+                        if (zoom == 100) CHECK(cells.plain > 0.7);
+                    } else {
+                        const bool level = region.measure == Rows;
+                        CHECK(InkAcross(seen, area, level) == InkAcross(played, area, level));
+                    }
                 }
             }
         }
