@@ -49,7 +49,6 @@ struct Matrix {
     Point Vector(Point vector) const { return xAxis * vector.x + yAxis * vector.y; }
     Point operator()(Point point) const { return Vector(point) + origin; }
     Matrix Then(const Matrix& next) const { return {next.Vector(xAxis), next.Vector(yAxis), next(origin)}; }
-    friend bool operator==(const Matrix&, const Matrix&) = default;
 
     double Determinant() const { return Cross(xAxis, yAxis); }
     // What it does to a length, on average over all directions.

@@ -34,15 +34,6 @@ std::optional<uint16_t> StepsOf(const Pen& pen) {
     return uint16_t(steps);
 }
 
-Outline OnWholeUnits(Outline outline) {
-    for (Figure& figure : outline.figures) {
-        for (Vertex& vertex : figure.vertices) {
-            vertex.at = PointAt(Round(vertex.at.x), Round(vertex.at.y));
-        }
-    }
-    return outline;
-}
-
 void Stroke(Surface& surface, const Outline& path, const Pen& pen, const Outline* within = nullptr) {
     if (pen.hatch) {
         const UniqueBrush brush(CreateHatchBrush(*pen.hatch, pen.colour));
@@ -54,13 +45,9 @@ void Stroke(Surface& surface, const Outline& path, const Pen& pen, const Outline
     }
     const Outline lines = pen.LinesAlong(path);
     if (const auto steps = StepsOf(pen)) return surface.DrawLines(lines, pen.colour, *steps, within);
-    if (!surface.IsThin(pen.style.width)) return surface.Fill(pen.AreaOf(lines), pen.colour, within);
-    // A fill this thin may fall between the pixels of a screen, where the thinnest line cannot. On whole units, as
-    // GDI puts a line on its device, the line lies in the middle of the units that the fill covers, so that a reader
-    // who draws the fill as the line along its middle draws both on the same pixels.
-    const Outline centred = pen.nib == Matrix{} ? OnWholeUnits(lines) : lines;
-    surface.Fill(pen.AreaOf(centred), pen.colour, within);
-    surface.DrawLines(Transformed(centred, pen.nib), pen.colour, 0, within);
+    surface.Fill(pen.AreaOf(lines), pen.colour, within);
+    // A fill this thin may fall between the pixels of a screen, where the thinnest line cannot.
+    if (surface.IsThin(pen.style.width)) surface.DrawLines(Transformed(lines, pen.nib), pen.colour, 0, within);
 }
 
 void StrokeWithGaps(Surface& surface, const Outline& path, const Pen& pen) {
