@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kHatchPitch = 8;  // pixels of a screen
+constexpr int kHatchPitch = 8;  // pixels of the device for which the page was drawn
 
 // A hairline has no caps to lengthen its dashes, and a reader draws it to its last pixel, where GDI stops a pixel
 // short of the end of a dash.
@@ -72,11 +72,12 @@ void AddHatchLines(Outline& lines, const RECT& box, Point normal, double pitch) 
     }
 }
 
-// A hatch keeps the size that it has on a screen, as printers make it.
+// A hatch keeps the size that it has on the device for which the page was drawn, as printers make it.
 void FillHatched(Surface& surface, const Outline& shape, const RECT& box, COLORREF colour, ULONG_PTR hatch) {
     const HDC dc = surface.Dc();
     if (GetBkMode(dc) == OPAQUE) surface.Fill(shape, PlainColour(dc, GetBkColor(dc)));
-    const double pixel = surface.Layout().ScreenPixel(), pitch = Round(kHatchPitch * pixel);
+    const Point source = surface.Layout().sourcePixel;
+    const double pixel = (source.x + source.y) / 2, pitch = std::max(1L, Round(kHatchPitch * pixel));
     Outline lines;
     if (hatch == HS_HORIZONTAL || hatch == HS_CROSS) AddHatchLines(lines, box, {0, 1}, pitch);
     if (hatch == HS_VERTICAL || hatch == HS_CROSS) AddHatchLines(lines, box, {1, 0}, pitch);

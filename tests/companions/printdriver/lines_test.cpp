@@ -438,21 +438,26 @@ int InkAcross(const Picture& picture, const RECT& area, bool level) {
 }
 
 struct CellFigures {
-    double period;  // in pixels, from the changes between ink and paper along the rows
+    double period;  // in pixels, between the changes from paper to ink along the rows; 0 without such changes
     double plain;   // the share of pixels that are nearly black or nearly white
 };
 
 CellFigures CellsOf(const Picture& picture, const RECT& area) {
-    int changes = 0, plain = 0;
+    int plain = 0, rows = 0;
+    double periods = 0;
     for (LONG y = area.top; y < area.bottom; ++y) {
+        std::vector<LONG> rises;  // from paper to ink
         for (LONG x = area.left; x < area.right; ++x) {
             const COLORREF colour = picture.At(x, y);
             plain += ColourDistance(colour, kBlack) < 64 || ColourDistance(colour, kWhite) < 64;
-            changes += x > area.left && IsInk(colour) != IsInk(picture.At(x - 1, y));
+            if (x > area.left && IsInk(colour) && !IsInk(picture.At(x - 1, y))) rises.push_back(x);
         }
+        if (rises.size() < 2) continue;
+        periods += double(rises.back() - rises.front()) / (rises.size() - 1);
+        ++rows;
     }
     const double pixels = double(area.right - area.left) * (area.bottom - area.top);
-    return {changes ? 2 * pixels / changes : 0, plain / pixels};
+    return {rows ? periods / rows : 0, plain / pixels};
 }
 
 enum class Pen { Zero, One, CosmeticOne, GeometricOne, Three };
@@ -499,6 +504,13 @@ void DrawChecks(HDC dc, const RECT& area) {
     Rectangle(dc, area.left - 4, area.top - 4, area.right + 5, area.bottom + 5);
 }
 
+// Upright lines 8 pixels apart.
+void DrawHatch(HDC dc, const RECT& area) {
+    SelectObject(dc, GetStockObject(NULL_PEN));
+    UseObject(dc, CreateHatchBrush(HS_VERTICAL, kBlack));
+    Rectangle(dc, area.left - 4, area.top - 4, area.right + 5, area.bottom + 5);
+}
+
 using enum Region::Measure;
 const Region kRegions[] = {
     {"pen of width 0, level", kLevelArea<Pen::Zero>, DrawLineOf<Pen::Zero, true>, Rows},
@@ -513,6 +525,7 @@ const Region kRegions[] = {
      Columns},
     {"pen of width 3, upright", kUprightArea<Pen::Three>, DrawLineOf<Pen::Three, false>, Columns},
     {"pattern of 4-pixel checks", {14, 108, 86, 180}, DrawChecks, Cells},
+    {"hatch", {108, 108, 132, 180}, DrawHatch, Cells},
 };
 
 }  // namespace
@@ -520,11 +533,13 @@ const Region kRegions[] = {
 // Each region is measured in GDI's playback of the page at the same size, and in the PDF and both plug-ins: a line has
 // as many rows or columns of ink as GDI gives it. GDI keeps a brush's pixels at the device's size at every scale, so
 // its cells judge only at natural size; at the page's own size they must have grown with the page. The page is drawn
-// for a screen of 96 dots an inch, where a pixel is 6.25 units of the page, and for one of 90, where it is 6.67.
+// for screens of 96, 90 and 72 dots an inch, where a pixel is 6.25, 6.67 and 8.33 units of the page. On the last, a
+// pen of a pixel is 1.33 pixels wide at 100 %, which smoothing outputs spread over two rows: only cells are judged
+// there.
 TEST_CASE("a page printed at 600 dots an inch shows its lines and patterns as GDI plays it at natural size") {
     ClearPrinterData();
     SetPrinterNumber(printer_data::kResolution, 600);
-    for (const int dpi : {96, 90}) {
+    for (const int dpi : {96, 90, 72}) {
         CAPTURE(dpi);
         const std::wstring set = L"regions" + std::to_wstring(dpi);
         SavePage(
@@ -568,7 +583,7 @@ TEST_CASE("a page printed at 600 dots an inch shows its lines and patterns as GD
                         CHECK(std::abs(cells.period / (judged.period * scale) - 1) < 0.1);
                         // Poppler smooths the edges of pictures even where their pixels are those of the page.
                         if (zoom == 100) CHECK(cells.plain > 0.7);
-                    } else {
+                    } else if (dpi != 72) {
                         const bool level = region.measure == Rows;
                         CHECK(InkAcross(seen, area, level) == InkAcross(played, area, level));
                     }
