@@ -420,7 +420,8 @@ RECT Scaled(const RECT& area, double scale) {
             LONG(std::lround(area.right * scale)), LONG(std::lround(area.bottom * scale))};
 }
 
-// The rows of ink that a level line has in the middle half of its area, counted on each column there: the usual count.
+// The rows of ink across a level line, or the columns across an upright one, that most places of the middle half of
+// its area have.
 int InkAcross(const Picture& picture, const RECT& area, bool level) {
     const auto [left, top, right, bottom] = area;
     const LONG from = level ? left + (right - left) / 4 : top + (bottom - top) / 4;
