@@ -1,13 +1,14 @@
 #include "companions/printdriver/painting.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "companions/printdriver/dc_state.h"
 #include "companions/printdriver/pen.h"
 
 namespace {
 
-constexpr int kHatchPitch = 8;  // pixels of a screen
+constexpr int kHatchPitch = 8;  // pixels of the device for which the page was drawn
 
 // A hairline has no caps to lengthen its dashes, and a reader draws it to its last pixel, where GDI stops a pixel
 // short of the end of a dash.
@@ -71,11 +72,12 @@ void AddHatchLines(Outline& lines, const RECT& box, Point normal, double pitch) 
     }
 }
 
-// A hatch keeps the size that it has on a screen, as printers make it.
+// A hatch keeps the size that it has on the device for which the page was drawn, as printers make it.
 void FillHatched(Surface& surface, const Outline& shape, const RECT& box, COLORREF colour, ULONG_PTR hatch) {
     const HDC dc = surface.Dc();
     if (GetBkMode(dc) == OPAQUE) surface.Fill(shape, PlainColour(dc, GetBkColor(dc)));
-    const double pixel = surface.Layout().ScreenPixel(), pitch = Round(kHatchPitch * pixel);
+    const Point source = surface.Layout().sourcePixel;
+    const double pixel = (source.x + source.y) / 2, pitch = std::max(1L, Round(kHatchPitch * pixel));
     Outline lines;
     if (hatch == HS_HORIZONTAL || hatch == HS_CROSS) AddHatchLines(lines, box, {0, 1}, pitch);
     if (hatch == HS_VERTICAL || hatch == HS_CROSS) AddHatchLines(lines, box, {1, 0}, pitch);
@@ -87,25 +89,51 @@ void FillHatched(Surface& surface, const Outline& shape, const RECT& box, COLORR
     Stroke(surface, lines, {.style = style, .colour = colour}, &shape);
 }
 
-// As a picture of the shape's box, in which each pixel of the pattern is a pixel of the page, and the pattern
-// starts at the brush's origin, as GDI draws it on the page's own device.
+// The fewest pixels of a size that span whole page units, where a few do: readers resample a picture whose edges fall
+// between page units.
+LONG StepOfWholeUnits(double size) {
+    constexpr LONG kLongestStep = 16;
+    for (LONG step = 1; step <= kLongestStep; ++step) {
+        if (std::abs(step * size - std::round(step * size)) < 1e-6) return step;
+    }
+    return 1;
+}
+
+// As a picture of the shape's box, in which each pixel of the pattern is a pixel of the device for which the page was
+// drawn, as GDI draws the page there; the brush's origin is in those pixels too. So at the page's natural size its
+// cells are those of GDI, and at any other they grow and shrink with the rest of the page.
 void FillPatterned(Surface& surface, const Outline& shape, const RECT& box, HGDIOBJ brush) {
     const HDC dc = surface.Dc();
+    const PageLayout& layout = surface.Layout();
     POINT origin{};
     GetBrushOrgEx(dc, &origin);
+    // Finer than the page, a picture would only grow.
+    const Point pixel{std::max(1.0, layout.sourcePixel.x), std::max(1.0, layout.sourcePixel.y)};
+    // Whole pixels of that device, counted from the brush's origin.
+    const auto cells = [](LONG from, LONG to, double corner, double size) {
+        const LONG step = StepOfWholeUnits(size);
+        return std::pair<LONG, LONG>(std::floor((from - corner) / size / step) * step,
+                                     std::ceil((to - corner) / size / step) * step);
+    };
+    const Point corner = PointAt(layout.frame.left, layout.frame.top) + Point{origin.x * pixel.x, origin.y * pixel.y};
+    const auto [left, right] = cells(box.left, box.right, corner.x, pixel.x);
+    const auto [top, bottom] = cells(box.top, box.bottom, corner.y, pixel.y);
+    const LONG width = right - left, height = bottom - top;
     uint32_t* pixels = nullptr;
-    const UniqueBitmap bitmap = CreateRgbBitmap(Width(box), Height(box), &pixels);
+    const UniqueBitmap bitmap = CreateRgbBitmap(width, height, &pixels);
     if (!bitmap) throw std::bad_alloc();
     const BitmapDC tiles(bitmap.get());
     SelectPalette(tiles, static_cast<HPALETTE>(GetCurrentObject(dc, OBJ_PAL)), TRUE);
     const ScopedSelect selected(tiles, brush);
     SetTextColor(tiles, PlainColour(dc, GetTextColor(dc)));
     SetBkColor(tiles, PlainColour(dc, GetBkColor(dc)));
-    SetBrushOrgEx(tiles, origin.x - box.left, origin.y - box.top, nullptr);
-    PatBlt(tiles, 0, 0, Width(box), Height(box), PATCOPY);
+    SetBrushOrgEx(tiles, -left, -top, nullptr);
+    PatBlt(tiles, 0, 0, width, height, PATCOPY);
 
-    const Picture picture{CompactCopyOfRgbPixels(pixels, Width(box), Height(box))};
-    surface.Draw(picture, {box, picture.Bounds()}, &shape);
+    const Picture picture{CompactCopyOfRgbPixels(pixels, width, height)};
+    const RECT place{Round(corner.x + left * pixel.x), Round(corner.y + top * pixel.y),
+                     Round(corner.x + right * pixel.x), Round(corner.y + bottom * pixel.y)};
+    surface.Draw(picture, {place, picture.Bounds()}, &shape);
 }
 
 }  // namespace

@@ -13,8 +13,6 @@ struct PageLayout {
     RECT frame;         // the page without its margins
     int dpi;            // page units to the inch
     Point sourcePixel;  // the size of a pixel of the device for which the page was drawn
-
-    double ScreenPixel() const { return dpi / 96.0; }
 };
 
 // What could not be printed as it was drawn, or was mended to be printed, in words for the user, and how often.

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <ranges>
 
 #include "core/path.h"
 #include "gdiraster/drawing/drawing.h"
@@ -114,9 +115,48 @@ bool IsIdempotent(int binaryOperation) {
 
 using PageFigure = std::vector<POINT>;
 
-// GDI fills only the pixels whose centres a shape covers, so a figure thinner than a pixel breaks up or vanishes. These
-// are such figures of the current path, which this flattens, in the device's units.
-std::vector<PageFigure> HairlinesOfPath(HDC dc) {
+// GDI draws a line of a width under this as one pixel.
+constexpr double kWidestPixelLine = 1.5;
+
+// The line along the middle of a straight figure that is narrower than GDI's widest line of one pixel, in its points:
+// the points moved across, onto that line. Nothing for a bent or a wider figure.
+std::optional<std::vector<DoublePoint>> MiddleLineOf(const std::vector<DoublePoint>& figure) {
+    DoublePoint centre{};
+    for (const auto [x, y] : figure) {
+        centre = {centre.x + x / figure.size(), centre.y + y / figure.size()};
+    }
+    double xx = 0, yy = 0, xy = 0;
+    for (const auto [x, y] : figure) {
+        xx += (x - centre.x) * (x - centre.x);
+        yy += (y - centre.y) * (y - centre.y);
+        xy += (x - centre.x) * (y - centre.y);
+    }
+    // Across the direction in which the points spread most.
+    const double angle = std::atan2(2 * xy, xx - yy) / 2;
+    const DoublePoint across{-std::sin(angle), std::cos(angle)};
+    const auto offset = [&](const DoublePoint& point) {
+        return (point.x - centre.x) * across.x + (point.y - centre.y) * across.y;
+    };
+    const auto [low, high] = std::ranges::minmax(figure | std::views::transform(offset));
+    if (high - low >= kWidestPixelLine) return std::nullopt;
+    std::vector<DoublePoint> line;
+    for (const DoublePoint& point : figure) {
+        const double by = offset(point) - (low + high) / 2;
+        line.push_back({point.x - by * across.x, point.y - by * across.y});
+    }
+    return line;
+}
+
+struct Hairlines {
+    std::vector<PageFigure> figures;  // in the device's units
+    bool replaceFill = false;         // because every figure of the path is a line that they draw whole
+};
+
+// GDI fills only the pixels whose centres a shape covers, so a figure thinner than a pixel breaks up or vanishes, and
+// one about a pixel wide gets one row of pixels here and two there, where GDI draws a line of that width one pixel
+// wide. A straight figure narrower than that becomes the line along its middle, and any other figure thinner than a
+// pixel gets a line along its outline. These are those lines for the path, which is the current one; this flattens it.
+Hairlines HairlinesOfPath(HDC dc, const KXPPath& path) {
     XFORM m;
     if (!GetWorldTransform(dc, &m) || !FlattenPath(dc)) return {};
     const int count = GetPath(dc, nullptr, nullptr, 0);
@@ -125,18 +165,49 @@ std::vector<PageFigure> HairlinesOfPath(HDC dc) {
     std::vector<BYTE> types(count);
     if (GetPath(dc, points.data(), types.data(), count) != count) return {};
 
+    const auto onDevice = [&](double x, double y) {
+        return DoublePoint{x * m.eM11 + y * m.eM21 + m.eDx, x * m.eM12 + y * m.eM22 + m.eDy};
+    };
     std::vector<std::vector<DoublePoint>> figures;
     for (int i = 0; i < count; ++i) {
         if ((types[i] & ~PT_CLOSEFIGURE) == PT_MOVETO || figures.empty()) figures.emplace_back();
-        const auto [x, y] = points[i];
-        figures.back().push_back({x * m.eM11 + y * m.eM21 + m.eDx, x * m.eM12 + y * m.eM22 + m.eDy});
+        figures.back().push_back(onDevice(points[i].x, points[i].y));
     }
-    std::vector<PageFigure> hairlines;
-    for (const auto& figure : figures) {
-        if (figure.size() < 2 || !IsThinnerThanPixel(ThicknessOf(std::span(figure)))) continue;
-        PageFigure& rounded = hairlines.emplace_back();
+    // GDI keeps a path in whole pixels of the device, so the middle is found from the points of the record. Its
+    // control points lie within the hull of its curves, which a straight figure keeps within its line.
+    std::vector<std::vector<DoublePoint>> stored;
+    if (!IsBoxShape(path)) {
+        for (const KXPSubPath& figure : FiguresOf(path)) {
+            auto& corners = stored.emplace_back();
+            for (const KXPPoint point : PointsOf(figure)) {
+                const auto [x, y] = PositionOf(point);
+                corners.push_back(onDevice(x, y));
+            }
+        }
+    } else if (const auto box = CornersOf(path); box && path.flags & KXP_PATH_RECT) {
+        const auto [left, top, right, bottom] = *box;
+        stored.push_back({onDevice(left, top), onDevice(right, top), onDevice(right, bottom), onDevice(left, bottom)});
+    }
+
+    Hairlines hairlines{.replaceFill = stored.size() == figures.size()};
+    const auto add = [&](const std::vector<DoublePoint>& figure, DoublePoint shift) {
+        PageFigure& rounded = hairlines.figures.emplace_back();
         for (const auto [x, y] : figure) {
-            rounded.push_back({std::lround(x), std::lround(y)});
+            rounded.push_back({std::lround(x + shift.x), std::lround(y + shift.y)});
+        }
+    };
+    // A fill covers the units of the page from its left edge to the unit before its right one, so the middle of
+    // those units lies half a unit before that of its edges.
+    const DoublePoint halfUnit = onDevice(-0.5, -0.5), origin = onDevice(0, 0);
+    const DoublePoint middleShift{halfUnit.x - origin.x, halfUnit.y - origin.y};
+    for (size_t i = 0; i < figures.size(); ++i) {
+        const auto middle = hairlines.replaceFill && stored[i].size() >= 2 ? MiddleLineOf(stored[i]) : std::nullopt;
+        hairlines.replaceFill = hairlines.replaceFill && middle;
+        if (middle) {
+            add(*middle, middleShift);
+        } else if (figures[i].size() >= 2 &&
+                   IsThinnerThanPixel(ThicknessOf(std::span<const DoublePoint>(figures[i])))) {
+            add(figures[i], {});
         }
     }
     return hairlines;
@@ -230,17 +301,19 @@ void GdiDrawPathWithCheckpoints(HDC dc, const PathObject& object, const Checkpoi
         StrokePath(dc);
         return;
     }
-    if (const auto rule = PixelsOfThinRule(dc, object)) {
+    const auto rule = PixelsOfThinRule(dc, object);
+    if (rule) {
         ModifyWorldTransform(dc, nullptr, MWT_IDENTITY);
         GdiBuildPath(dc, *OwnedPath::Box(*rule));
     } else {
         GdiBuildPath(dc, object.path);
     }
-    // A pen gives the outline a pixel already.
+    // A pen gives the outline a pixel already, and a rule has whole pixels.
     const bool fillsAlone = paint && !object.pen && object.brush->kind != KXP_BRUSH_HOLLOW;
-    const auto hairlines =
-        fillsAlone && IsIdempotent(BinaryRasterOperation(object.mix)) ? HairlinesOfPath(dc) : std::vector<PageFigure>{};
+    const auto hairlines = fillsAlone && !rule && IsIdempotent(BinaryRasterOperation(object.mix))
+                               ? HairlinesOfPath(dc, object.path)
+                               : Hairlines{};
     const auto draw = !object.pen ? FillPath : object.brush ? StrokeAndFillPath : StrokePath;
-    draw(dc);
-    if (!hairlines.empty()) DrawHairlines(dc, *paint, hairlines);
+    hairlines.replaceFill ? AbortPath(dc) : draw(dc);
+    if (!hairlines.figures.empty()) DrawHairlines(dc, *paint, hairlines.figures);
 }

@@ -43,16 +43,16 @@ private:
     std::vector<COLORREF> pixels_;
 };
 
-Picture Played(const std::wstring& page) {
-    const Canvas canvas(kPageSide, kPageSide);
+Picture Played(const std::wstring& page, int side = kPageSide) {
+    const Canvas canvas(side, side);
     const RECT bounds = canvas.Bounds();
     const Unique<HENHMETAFILE, DeleteEnhMetaFile> metafile(GetEnhMetaFileW(page.c_str()));
     PlayEnhMetaFile(canvas.dc(), metafile.get(), &bounds);
     return Picture::Of(canvas);
 }
 
-Picture Viewed(const char* document, int page, int quality, int zoom = 100) {
-    const Canvas canvas(kPageSide * zoom / 100, kPageSide * zoom / 100);
+Picture Viewed(const char* document, int page, int quality, int zoom = 100, int side = kPageSide) {
+    const Canvas canvas(side * zoom / 100, side * zoom / 100);
     REQUIRE(OpenedDocument(document, quality).Draw(canvas, page, zoom) == VR_OK);
     return Picture::Of(canvas);
 }
@@ -398,4 +398,198 @@ TEST_CASE("a picture file that does not decode to its header's size is named, an
     const RenderedPage page = PdfJudge(L"files.pdf").Render(96);
     CHECK(ColourDistance(page.At(40, 40), kRed) < 16);
     CHECK(ColourDistance(page.At(150, 150), kWhite) < 16);
+}
+
+namespace {
+
+// A part of a page that draws one thing, and what is measured of it, in pixels of the device for which the page was
+// drawn (at 96 dots an inch).
+struct Region {
+    const char* name;
+    RECT area;
+    void (*draw)(HDC dc, const RECT& area);
+    enum class Measure { Rows, Columns, Cells } measure;
+};
+
+bool IsInk(COLORREF colour) {
+    return ColourDistance(colour, kWhite) > 127;
+}
+
+RECT Scaled(const RECT& area, double scale) {
+    return {LONG(std::lround(area.left * scale)), LONG(std::lround(area.top * scale)),
+            LONG(std::lround(area.right * scale)), LONG(std::lround(area.bottom * scale))};
+}
+
+// The rows of ink across a level line, or the columns across an upright one, that most places of the middle half of
+// its area have.
+int InkAcross(const Picture& picture, const RECT& area, bool level) {
+    const auto [left, top, right, bottom] = area;
+    const LONG from = level ? left + (right - left) / 4 : top + (bottom - top) / 4;
+    const LONG to = level ? right - (right - left) / 4 : bottom - (bottom - top) / 4;
+    std::vector<int> counts;
+    for (LONG along = from; along < to; ++along) {
+        int count = 0;
+        for (LONG across = level ? top : left; across < (level ? bottom : right); ++across) {
+            count += IsInk(level ? picture.At(along, across) : picture.At(across, along));
+        }
+        counts.push_back(count);
+    }
+    std::ranges::nth_element(counts, counts.begin() + counts.size() / 2);
+    return counts[counts.size() / 2];
+}
+
+struct CellFigures {
+    double period;  // in pixels, between the changes from paper to ink along the rows; 0 without such changes
+    double plain;   // the share of pixels that are nearly black or nearly white
+};
+
+CellFigures CellsOf(const Picture& picture, const RECT& area) {
+    int plain = 0, rows = 0;
+    double periods = 0;
+    for (LONG y = area.top; y < area.bottom; ++y) {
+        std::vector<LONG> rises;  // from paper to ink
+        for (LONG x = area.left; x < area.right; ++x) {
+            const COLORREF colour = picture.At(x, y);
+            plain += ColourDistance(colour, kBlack) < 64 || ColourDistance(colour, kWhite) < 64;
+            if (x > area.left && IsInk(colour) && !IsInk(picture.At(x - 1, y))) rises.push_back(x);
+        }
+        if (rises.size() < 2) continue;
+        periods += double(rises.back() - rises.front()) / (rises.size() - 1);
+        ++rows;
+    }
+    const double pixels = double(area.right - area.left) * (area.bottom - area.top);
+    return {rows ? periods / rows : 0, plain / pixels};
+}
+
+enum class Pen { Zero, One, CosmeticOne, GeometricOne, Three };
+
+void UsePen(HDC dc, Pen pen) {
+    const LOGBRUSH black{BS_SOLID, kBlack};
+    switch (pen) {
+        case Pen::Zero:
+            return UseObject(dc, CreatePen(PS_SOLID, 0, kBlack));
+        case Pen::One:
+            return UseObject(dc, CreatePen(PS_SOLID, 1, kBlack));
+        case Pen::CosmeticOne:
+            return UseObject(dc, ExtCreatePen(PS_COSMETIC | PS_SOLID, 1, &black, 0, nullptr));
+        case Pen::GeometricOne:
+            return UseObject(dc, ExtCreatePen(PS_GEOMETRIC | PS_SOLID, 1, &black, 0, nullptr));
+        case Pen::Three:
+            return UseObject(dc, CreatePen(PS_SOLID, 3, kBlack));
+    }
+}
+
+// Along the middle of the area, a level line in the upper half of the page, an upright one to its right.
+template <Pen kPen, bool kLevel>
+void DrawLineOf(HDC dc, const RECT& area) {
+    UsePen(dc, kPen);
+    const auto [left, top, right, bottom] = area;
+    kLevel ? Line(dc, left + 4, (top + bottom) / 2, right - 4, (top + bottom) / 2)
+           : Line(dc, (left + right) / 2, top + 4, (left + right) / 2, bottom - 4);
+}
+
+template <Pen kPen>
+constexpr RECT kLevelArea{10, 8 + 16 * int(kPen), 90, 24 + 16 * int(kPen)};
+template <Pen kPen>
+constexpr RECT kUprightArea{104 + 16 * int(kPen), 8, 120 + 16 * int(kPen), 88};
+
+// Squares of 4 pixels of the brush, black and white in turn; measured inside the edges of the box.
+void DrawChecks(HDC dc, const RECT& area) {
+    struct {
+        BITMAPINFOHEADER header{sizeof header, 8, 8, 1, 1, BI_RGB};
+        RGBQUAD colours[2]{{0, 0, 0, 0}, {255, 255, 255, 0}};
+        uint32_t rows[8]{0xF0, 0xF0, 0xF0, 0xF0, 0x0F, 0x0F, 0x0F, 0x0F};
+    } const checks;
+    SelectObject(dc, GetStockObject(NULL_PEN));
+    UseObject(dc, CreateDIBPatternBrushPt(&checks, DIB_RGB_COLORS));
+    Rectangle(dc, area.left - 4, area.top - 4, area.right + 5, area.bottom + 5);
+}
+
+// Upright lines 8 pixels apart.
+void DrawHatch(HDC dc, const RECT& area) {
+    SelectObject(dc, GetStockObject(NULL_PEN));
+    UseObject(dc, CreateHatchBrush(HS_VERTICAL, kBlack));
+    Rectangle(dc, area.left - 4, area.top - 4, area.right + 5, area.bottom + 5);
+}
+
+using enum Region::Measure;
+const Region kRegions[] = {
+    {"pen of width 0, level", kLevelArea<Pen::Zero>, DrawLineOf<Pen::Zero, true>, Rows},
+    {"pen of width 1, level", kLevelArea<Pen::One>, DrawLineOf<Pen::One, true>, Rows},
+    {"cosmetic pen of width 1, level", kLevelArea<Pen::CosmeticOne>, DrawLineOf<Pen::CosmeticOne, true>, Rows},
+    {"geometric pen of width 1, level", kLevelArea<Pen::GeometricOne>, DrawLineOf<Pen::GeometricOne, true>, Rows},
+    {"pen of width 3, level", kLevelArea<Pen::Three>, DrawLineOf<Pen::Three, true>, Rows},
+    {"pen of width 0, upright", kUprightArea<Pen::Zero>, DrawLineOf<Pen::Zero, false>, Columns},
+    {"pen of width 1, upright", kUprightArea<Pen::One>, DrawLineOf<Pen::One, false>, Columns},
+    {"cosmetic pen of width 1, upright", kUprightArea<Pen::CosmeticOne>, DrawLineOf<Pen::CosmeticOne, false>, Columns},
+    {"geometric pen of width 1, upright", kUprightArea<Pen::GeometricOne>, DrawLineOf<Pen::GeometricOne, false>,
+     Columns},
+    {"pen of width 3, upright", kUprightArea<Pen::Three>, DrawLineOf<Pen::Three, false>, Columns},
+    {"pattern of 4-pixel checks", {14, 108, 86, 180}, DrawChecks, Cells},
+    {"hatch", {108, 108, 132, 180}, DrawHatch, Cells},
+};
+
+}  // namespace
+
+// Each region is measured in GDI's playback of the page at the same size, and in the PDF and both plug-ins: a line has
+// as many rows or columns of ink as GDI gives it. GDI keeps a brush's pixels at the device's size at every scale, so
+// its cells judge only at natural size; at the page's own size they must have grown with the page. The page is drawn
+// for screens of 96, 90 and 72 dots an inch, where a pixel is 6.25, 6.67 and 8.33 units of the page. On the last, a
+// pen of a pixel is 1.33 pixels wide at 100 %, which smoothing outputs spread over two rows: only cells are judged
+// there.
+TEST_CASE("a page printed at 600 dots an inch shows its lines and patterns as GDI plays it at natural size") {
+    ClearPrinterData();
+    SetPrinterNumber(printer_data::kResolution, 600);
+    for (const int dpi : {96, 90, 72}) {
+        CAPTURE(dpi);
+        const std::wstring set = L"regions" + std::to_wstring(dpi);
+        SavePage(
+            set + L".emf",
+            [](HDC dc) {
+                for (const Region& region : kRegions) {
+                    region.draw(dc, region.area);
+                }
+            },
+            dpi);
+        PrintAs(set + L".pdf", set + L".emf");
+        PrintAs(set + L".ovdf", set + L".emf");
+        const PdfJudge pdf(set + L".pdf");
+        const std::string document = WideToAnsi(set + L".ovdf");
+        const int side = std::lround(kPageSide * 96.0 / dpi);
+        const Picture natural = Played(set + L".emf");
+
+        // At 100 %, and at the page's own size.
+        for (const int zoom : {100, 625}) {
+            CAPTURE(zoom);
+            const double scale = zoom / 100.0 * 96 / dpi;
+            const std::wstring size = std::to_wstring(zoom);
+            const std::pair<const char*, std::function<Picture()>> views[] = {
+                {"pdftoppm", [&] { return Picture::Of(pdf.Render(96 * zoom / 100)); }},
+                {"gdi", [&] { return Viewed(document.c_str(), 0, kGdiQuality, zoom, side); }},
+                {"vector", [&] { return Viewed(document.c_str(), 0, kVectorQuality, zoom, side); }},
+            };
+            for (const auto& [name, view] : views) {
+                CAPTURE(std::string(name));
+                const Picture seen = view();
+                const Picture played = Played(set + L".emf", seen.Size().cx);
+                SaveBmp(seen, set + L"-" + size + L"-" + AnsiToWide(name) + L".bmp");
+                SaveBmp(played, set + L"-" + size + L"-played-" + AnsiToWide(name) + L".bmp");
+                for (const Region& region : kRegions) {
+                    CAPTURE(std::string(region.name));
+                    const RECT area = Scaled(region.area, scale);
+                    if (region.measure == Cells) {
+                        const CellFigures cells = CellsOf(seen, area), judged = CellsOf(natural, region.area);
+                        CAPTURE(cells.period);
+                        CAPTURE(cells.plain);
+                        CHECK(std::abs(cells.period / (judged.period * scale) - 1) < 0.1);
+                        // Poppler smooths the edges of pictures even where their pixels are those of the page.
+                        if (zoom == 100) CHECK(cells.plain > 0.7);
+                    } else if (dpi != 72) {
+                        const bool level = region.measure == Rows;
+                        CHECK(InkAcross(seen, area, level) == InkAcross(played, area, level));
+                    }
+                }
+            }
+        }
+    }
 }

@@ -22,9 +22,9 @@ void UnwrapAddedRecords(std::vector<DWORD>& words) {
 
 }  // namespace
 
-void SavePage(const std::wstring& path, const std::function<void(HDC)>& draw) {
-    constexpr LONG kFrameSide = kPageSide * 2540 / 96;
-    const RECT frame{0, 0, kFrameSide, kFrameSide};
+void SavePage(const std::wstring& path, const std::function<void(HDC)>& draw, int dpi) {
+    const LONG frameSide = kPageSide * 2540 / dpi;
+    const RECT frame{0, 0, frameSide, frameSide};
     const HDC dc = CreateEnhMetaFileW(nullptr, path.c_str(), &frame, nullptr);
     SetBkMode(dc, TRANSPARENT);
     draw(dc);
@@ -34,9 +34,9 @@ void SavePage(const std::wstring& path, const std::function<void(HDC)>& draw) {
     const ByteBuffer bytes = LoadFile(path);
     auto words = ByteReader(bytes).GetMany<std::vector<DWORD>>(bytes.size() / sizeof(DWORD));
     UnwrapAddedRecords(words);
-    // Whatever the screen is, the page was drawn for one of 96 dots per inch.
+    // Whatever the screen is, the page was drawn for one of these dots per inch.
     auto& header = *reinterpret_cast<ENHMETAHEADER*>(words.data());
-    header.szlDevice = {960, 960};
+    header.szlDevice = {dpi * 10, dpi * 10};
     header.szlMillimeters = {254, 254};
     header.szlMicrometers = {254'000, 254'000};
     SaveFile(path, BytesAt(words.data(), bytes.size()));

@@ -8,10 +8,11 @@
 
 #include "core/bytes.h"
 
-// Logical units are pixels at 96 dots per inch.
+// Logical units are pixels of a screen, of 96 dots an inch unless the page is drawn for another. It is as many of them
+// wide and high.
 constexpr int kPageSide = 192;
 
-void SavePage(const std::wstring& path, const std::function<void(HDC)>& draw);
+void SavePage(const std::wstring& path, const std::function<void(HDC)>& draw, int dpi = 96);
 
 // Adds a record that no call of GDI would write on every system.
 void AddRecord(HDC dc, DWORD type, const std::vector<DWORD>& fields);
