@@ -6,6 +6,7 @@
 
 #include <random>
 
+#include "core/doc_file.h"
 #include "tests/support/damage.h"
 #include "tests/support/files.h"
 #include "tests/support/opened_document.h"
@@ -65,6 +66,70 @@ ByteBuffer Variant(ByteBuffer file, const std::vector<PackedBody>& bodies, uint3
     return WithBody(file, body);
 }
 
+// The deflated form of a page's body: one layer, one group, and in it that many objects of a record each, with no
+// attributes. Each piece of objects is deflated once and repeated, which its full flush allows.
+ByteBuffer ManyObjects(uint32_t objects) {
+    constexpr uint32_t kPerPiece = 5000;
+    REQUIRE(objects % kPerPiece == 0);
+    const ByteBuffer object = Hex("0C 00000000 10 00 00000000 00000000");
+    ByteWriter heads;
+    heads.Append(Hex("04 00000000 10 00 01000000"));
+    heads.U32(KXPNodeHeader::kSize + objects * object.size());
+    heads.Append(Hex("07 00000000 10 00"));
+    heads.U32(objects);
+    heads.U32(objects * object.size());
+    const ByteBuffer head = heads.Finish();
+    ByteBuffer piece;
+    for (uint32_t i = 0; i < kPerPiece; ++i) {
+        piece.insert(piece.end(), object.begin(), object.end());
+    }
+
+    z_stream stream{};
+    REQUIRE(deflateInit(&stream, Z_BEST_COMPRESSION) == Z_OK);
+    const auto deflated = [&](const ByteBuffer& raw) {
+        ByteBuffer out(compressBound(raw.size()) + 64);
+        stream.next_in = const_cast<Bytef*>(raw.data());
+        stream.avail_in = raw.size();
+        stream.next_out = out.data();
+        stream.avail_out = out.size();
+        REQUIRE(deflate(&stream, Z_FULL_FLUSH) == Z_OK);
+        REQUIRE(stream.avail_in == 0);
+        out.resize(out.size() - stream.avail_out);
+        return out;
+    };
+    ByteWriter body;
+    body.U32(head.size() + uint64_t{objects} * object.size());
+    body.Append(deflated(head));
+    const ByteBuffer repeated = deflated(piece);
+    deflateEnd(&stream);
+    uLong check = adler32(adler32(0, nullptr, 0), head.data(), head.size());
+    const uLong pieceCheck = adler32(adler32(0, nullptr, 0), piece.data(), piece.size());
+    for (uint32_t i = 0; i < objects / kPerPiece; ++i) {
+        body.Append(repeated);
+        check = adler32_combine(check, pieceCheck, piece.size());
+    }
+    body.Append(Hex("0300"));  // an empty last block
+    for (const int shift : {24, 16, 8, 0}) {
+        body.U8(check >> shift);
+    }
+    return body.Finish();
+}
+
+// The file with the body of its page in the middle replaced.
+ByteBuffer WithMiddleBody(ByteBuffer file, const ByteBuffer& body) {
+    CKXStreamMemFix stream(file);
+    CKXPDocFile doc;
+    REQUIRE(doc.Load(stream));
+    REQUIRE(doc.GetDoc().GetPageCount() == 3);
+    const CKXPPage& middle = *doc.GetDoc().GetPage(1);
+    ByteWriter out;
+    out.Append(Bytes(file).first(middle.BodyStart() - sizeof(uint32_t)));
+    out.U32(body.size());
+    out.Append(body);
+    out.Append(Bytes(file).subspan(middle.BodyStart() + middle.StoredBodySize()));
+    return out.Finish();
+}
+
 size_t PeakMemory() {
     PROCESS_MEMORY_COUNTERS counters{};
     GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
@@ -98,4 +163,41 @@ TEST_CASE("damaged documents open, draw and give their text without a crash, a h
     MESSAGE(drawn, " of ", 2 * kVariants, " were drawn, from seed ", kFirstSeed);
     CHECK(drawn > kVariants / 2);
     CHECK(drawn < 2 * kVariants);
+}
+
+TEST_CASE("a page of millions of objects fails alone and at once, within a bound of memory") {
+    // What the engine lets a page's objects take, 128 MB, and a little more.
+    constexpr size_t kMostPageBytes = 160 << 20;
+    const KXPPageInfo page{.width = 100, .height = 100, .dpiX = 96, .dpiY = 96};
+    constexpr RECT kBox{10, 10, 50, 50};
+    PrintJob job(L"three.ovdf");
+    for (int n = 0; n < 3; ++n) {
+        job.NewPage(page);
+        job.Box(kBox, RGB(0, 0, 0));
+    }
+    job.Finish();
+    const ByteBuffer file = LoadFile(L"three.ovdf");
+
+    // A few are read, which shows that the others fail for their number alone.
+    for (const auto& [objects, started] : {std::pair{20'000'000, VR_FAILED}, {6'000'000, VR_FAILED}, {10'000, VR_OK}}) {
+        CAPTURE(objects);
+        const ByteBuffer body = ManyObjects(objects);
+        SaveFile(L"many.ovdf", WithMiddleBody(file, body));
+        const OpenedDocument doc("many.ovdf");
+        REQUIRE(doc);
+        const size_t memoryBefore = PeakMemory();
+        const DWORD start = GetTickCount();
+        CHECK(Engine().ViewPageStart(doc.handle(), 1) == started);
+        MESSAGE(objects, " objects in ", body.size(), " bytes answered in ", GetTickCount() - start, " ms, taking ",
+                (PeakMemory() - memoryBefore) >> 20, " MB at most");
+        CHECK(PeakMemory() - memoryBefore < kMostPageBytes);
+        const Canvas canvas(100, 100);
+        const ViewRenderParams params{.hdc = canvas.dc()};
+        CHECK(Engine().ViewPageRender(doc.handle(), 1, 100, &params) == started);
+        for (const int drawn : {0, 2}) {
+            const Canvas canvas(100, 100);
+            CHECK(doc.Draw(canvas, drawn) == VR_OK);
+            CHECK(canvas.InkBounds() == kBox);
+        }
+    }
 }
