@@ -96,7 +96,9 @@ void CKXPDoc::ReadChildren(StreamReader& in, uint32_t count, ReadScope scope, bo
 // that ends before its first page is no document.
 void CKXPDoc::ReadPages(StreamReader& in, uint32_t count, ReadScope scope) {
     if (count > 0 && in.Left() < CKXPPage::kHeadSize) throw Malformed("the file ends before its first page");
-    CKXPPage* unproven = nullptr;  // the last page read, when it is compressed and nothing has inflated it
+    // The last page read, when nothing has inflated its body. One stored plainly cannot be, and is taken for the
+    // damaged one: the writer never stores a page so.
+    CKXPPage* unproven = nullptr;
     uint64_t provenAt = kNowhere;
     while (count > 0) {
         const uint64_t at = in.Position();
@@ -117,7 +119,7 @@ void CKXPDoc::ReadPages(StreamReader& in, uint32_t count, ReadScope scope) {
             const uint32_t bodySize = page.ReadHead(in);
             if (inPlace && bodySize <= in.Left()) {
                 in.Skip(bodySize);
-                unproven = at != provenAt && IsCompressed(page.GetFlags()) ? &page : nullptr;
+                unproven = at != provenAt ? &page : nullptr;
                 continue;
             }
             // A damaged head, or a body that runs past the end of the file, which may be cut off there.

@@ -64,7 +64,9 @@ bool CKXPPage::LoadBody(CKXStream& stream) {
         ReadAllowance memory(kMaxReadMemory);
         StreamReader in(stream, stored_->position, stored_->head.bodySize);
         ReadBody(in, stored_->head, {memory});
-    } catch (const std::exception&) {
+    } catch (const std::exception& failure) {
+        // Damage stays, and is not worth reading again; memory may be found another time.
+        if (dynamic_cast<const Malformed*>(&failure)) SetUnreadable();
         ClearBody();
         return false;
     }

@@ -244,6 +244,7 @@ TEST_CASE("a damaged page head fails that page alone, and the pages after it are
         return [=](ByteBuffer& bytes) { bytes[heads[page] + kSizeField] += change; };
     };
     const auto type = [&](int page) { return [=](ByteBuffer& bytes) { bytes[heads[page]] = 0xFF; }; };
+    const auto plain = [&](int page) { return [=](ByteBuffer& bytes) { bytes[heads[page] + 5] = 0; }; };
     const auto garble = [&](int page, size_t offset) {
         return [=](ByteBuffer& bytes) { bytes[heads[page] + offset] ^= 0x55; };
     };
@@ -260,6 +261,7 @@ TEST_CASE("a damaged page head fails that page alone, and the pages after it are
         {"the first page's type", {type(0)}, "-1234"},
         {"the last page's body size", {bodySize(4, 1)}, "0123-"},
         {"two heads", {type(1), bodySize(3, -2)}, "0-2-4"},
+        {"a middle page stored plainly, and its body size", {plain(2), bodySize(2, -3)}, "01-34"},
         // A head whose body does not inflate is no place to go on from.
         {"a type, and the next page's deflated bytes", {type(2), garble(3, 60)}, "01-4"},
         {"a type, and the last page's head", {type(3), type(4)}, "012-"},

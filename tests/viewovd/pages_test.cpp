@@ -53,18 +53,6 @@ ByteBuffer PrintBoxes(const wchar_t* path, int pages) {
     return LoadFile(path);
 }
 
-// Where each page's head begins in the file.
-std::vector<size_t> PageHeads(ByteBuffer file) {
-    CKXStreamMemFix stream(file);
-    CKXPDocFile doc;
-    REQUIRE(doc.Load(stream));
-    std::vector<size_t> heads;
-    for (int page = 0; page < doc.GetDoc().GetPageCount(); ++page) {
-        heads.push_back(doc.GetDoc().GetPage(page)->BodyStart() - CKXPPage::kHeadSize);
-    }
-    return heads;
-}
-
 void CutShort(CKXPObj& node, KXPTag tag) {
     const Bytes data = node.GetAttr(tag);
     REQUIRE(data.size() > 1);
@@ -205,12 +193,11 @@ TEST_CASE("a file that was cut off inside its last page opens, and that page fai
 
 TEST_CASE("a damaged head fails its page alone, and the pages on both sides of it draw") {
     const ByteBuffer whole = PrintBoxes(L"five.ovdf", 5);
-    const std::vector<size_t> heads = PageHeads(whole);
-    REQUIRE(heads.size() == 5);
-    constexpr size_t kBodySizeField = CKXPPage::kHeadSize - sizeof(uint32_t);
+    const std::vector<StoredPage> pages = StoredPages(whole);
+    REQUIRE(pages.size() == 5);
     const std::pair<const char*, std::function<void(ByteBuffer&)>> cases[] = {
-        {"its body size one more", [&](ByteBuffer& file) { ++file[heads[2] + kBodySizeField]; }},
-        {"its type", [&](ByteBuffer& file) { file[heads[2]] = 0xFF; }},
+        {"its body size one more", [&](ByteBuffer& file) { ++file[pages[2].body - sizeof(uint32_t)]; }},
+        {"its type", [&](ByteBuffer& file) { file[pages[2].head] = 0xFF; }},
     };
     for (const auto& [what, damage] : cases) {
         INFO(std::string(what));
