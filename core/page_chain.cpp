@@ -1,9 +1,10 @@
 // Reading the heads of a document's pages, which follow one another to the end of the file, past damage.
 //
-// Each head says where the next one begins. When the bytes there are no page's head, either this one is damaged or
-// the size of the page before it is: inflating that page's body tells which. The damaged page is kept, unreadable,
-// and the pages after it are sought byte by byte, each place being taken only when a whole page lies there, one whose
-// body inflates to exactly what it claims. Garbage passes that test once in billions, and so never becomes a page.
+// Each head says where the next one begins. When the bytes there are no page's head, either they are damaged or the
+// size of a page before them is: inflating the bodies of the pages read since the last damage tells which. The damaged
+// page is kept, unreadable, those that were read after it are dropped, and the next pages are sought byte by byte,
+// each place being taken only when a whole page lies there, one whose body inflates to exactly what it claims. Garbage
+// passes that test once in billions, and so never becomes a page.
 #include <zlib.h>
 
 #include <algorithm>
@@ -96,37 +97,49 @@ void CKXPDoc::ReadChildren(StreamReader& in, uint32_t count, ReadScope scope, bo
 // that ends before its first page is no document.
 void CKXPDoc::ReadPages(StreamReader& in, uint32_t count, ReadScope scope) {
     if (count > 0 && in.Left() < CKXPPage::kHeadSize) throw Malformed("the file ends before its first page");
-    // The last page read, when nothing has inflated its body. One stored plainly cannot be, and is taken for the
-    // damaged one: the writer never stores a page so.
-    CKXPPage* unproven = nullptr;
+    // The pages from this one on were taken for their heads alone: nothing has inflated their bodies.
+    size_t firstUnproven = pages_.size();
     uint64_t provenAt = kNowhere;
+    const auto addPage = [&]() -> CKXPPage& {
+        scope.memory.ChargeNode(sizeof(CKXPPage));
+        --count;
+        auto& page = AddNewChild<CKXPPage>();
+        page.ReadHead(in);
+        return page;
+    };
     while (count > 0) {
         const uint64_t at = in.Position();
         const Bytes bytes = in.Peek(std::min<uint64_t>(kPageStartSize, in.Left())).Rest();
         const bool isWhole = bytes.size() >= CKXPPage::kHeadSize;
-        const bool inPlace = isWhole && IsInPlace(ReadPageStart(bytes), bytes.size());
+        const PageStart start = isWhole ? ReadPageStart(bytes) : PageStart{};
+        const bool inPlace = isWhole && IsInPlace(start, bytes.size());
+        if (inPlace && start.bodySize <= in.Left() - CKXPPage::kHeadSize) {
+            in.Skip(addPage().StoredBodySize());
+            if (at == provenAt) firstUnproven = pages_.size();
+            continue;
+        }
+        // A page before may end elsewhere than its head says, and those after it were then read where no page is.
+        // One stored plainly cannot be inflated, and is taken for the damaged one: the writer never stores a page so.
+        size_t broken = firstUnproven;
+        while (broken < pages_.size() && HoldsWholeBody(in.Stream(), *pages_[broken])) {
+            ++broken;
+        }
         uint64_t searchFrom;
-        if (!inPlace && unproven && !HoldsWholeBody(in.Stream(), *unproven)) {
-            // The page before ends elsewhere than its head says.
-            unproven->SetUnreadable();
-            searchFrom = unproven->BodyStart();
+        if (broken < pages_.size()) {
+            while (pages_.size() > broken + 1) {
+                RemoveChild(GetChildCount() - 1);
+                ++count;
+            }
+            pages_[broken]->SetUnreadable();
+            searchFrom = pages_[broken]->BodyStart();
         } else if (!isWhole) {
             return;
         } else {
-            scope.memory.ChargeNode(sizeof(CKXPPage));
-            --count;
-            auto& page = AddNewChild<CKXPPage>();
-            const uint32_t bodySize = page.ReadHead(in);
-            if (inPlace && bodySize <= in.Left()) {
-                in.Skip(bodySize);
-                unproven = at != provenAt ? &page : nullptr;
-                continue;
-            }
             // A damaged head, or a body that runs past the end of the file, which may be cut off there.
+            CKXPPage& page = addPage();
             page.SetUnreadable();
             searchFrom = inPlace ? page.BodyStart() : at + 1;
         }
-        unproven = nullptr;
         if (!FindPage(in, searchFrom)) return;
         provenAt = in.Position();
     }

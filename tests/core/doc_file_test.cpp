@@ -241,8 +241,12 @@ TEST_CASE("a damaged page head fails that page alone, and the pages after it are
     }
     const size_t kSizeField = kPageHead.size();
     const auto bodySize = [&](int page, int change) {
-        return [=](ByteBuffer& bytes) { bytes[heads[page] + kSizeField] += change; };
+        return [=](ByteBuffer& bytes) {
+            ByteBuffer field = U32(ByteReader(Bytes(bytes).subspan(heads[page] + kSizeField)).U32() + change);
+            std::ranges::copy(field, bytes.begin() + heads[page] + kSizeField);
+        };
     };
+    const int record = heads[1] - heads[0];
     const auto type = [&](int page) { return [=](ByteBuffer& bytes) { bytes[heads[page]] = 0xFF; }; };
     const auto plain = [&](int page) { return [=](ByteBuffer& bytes) { bytes[heads[page] + 5] = 0; }; };
     const auto garble = [&](int page, size_t offset) {
@@ -257,6 +261,7 @@ TEST_CASE("a damaged page head fails that page alone, and the pages after it are
         {"a middle page's body size one more", {bodySize(2, 1)}, "01-34"},
         {"a middle page's body size one less", {bodySize(2, -1)}, "01-34"},
         {"a middle page's body size far more", {bodySize(2, 0x7F)}, "01-34"},
+        {"a body size that reaches to the next head but one", {bodySize(1, record)}, "0-234"},
         {"a middle page's type", {type(2)}, "01-34"},
         {"the first page's type", {type(0)}, "-1234"},
         {"the last page's body size", {bodySize(4, 1)}, "0123-"},
