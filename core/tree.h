@@ -42,7 +42,7 @@ public:
 
     // The head alone. Answers the body's stored size, of which the file may hold less.
     uint32_t ReadHead(StreamReader& in);
-    // The page cannot be read from its file: its head is damaged, or the file does not hold all of its body.
+    // The page cannot be read from its file: its head or its body is damaged, or the file does not hold all of it.
     void SetUnreadable();
     // Where the body of a page that was read lies.
     uint64_t BodyStart() const { return stored_ ? stored_->position : 0; }
