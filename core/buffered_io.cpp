@@ -56,6 +56,12 @@ void StreamReader::Skip(uint64_t count) {
     ahead_ = ahead_.subspan(std::min<uint64_t>(count, ahead_.size()));
 }
 
+void StreamReader::MoveTo(uint64_t position) {
+    if (position >= position_) return Skip(position - position_);
+    position_ = position;
+    ahead_ = {};
+}
+
 void StreamReader::Require(uint64_t count) const {
     if (count > Left()) throw Malformed("the data ends early");
 }

@@ -22,6 +22,8 @@ public:
 
     ByteBuffer TakeBuffer(uint32_t count);
     void Skip(uint64_t count);
+    // Forward or back, within the stretch.
+    void MoveTo(uint64_t position);
 
 private:
     void Require(uint64_t count) const;

@@ -91,7 +91,8 @@ bool CKXPDocFile::Load(CKXStream& stream) {
         StreamReader in(stream);
         KXPFileHeader header = ReadHeader(in);
         auto root = std::make_unique<CKXPDoc>();
-        root->Read(in);
+        ReadAllowance memory(kMaxReadMemory);
+        root->Read(in, {memory});
         if (root->GetType() != KXP_OBJ_DOC) return false;
         header_ = std::move(header);
         root_ = std::move(root);

@@ -27,6 +27,10 @@ enum KXPObjType : uint8_t {
 constexpr uint8_t KXP_FLAG_COMPRESSED = 0x01;
 constexpr uint8_t KXP_FLAG_INNER = 0x10;  // the node lies inside a compressed body
 
+constexpr bool IsCompressed(uint8_t flags) {
+    return flags != 0 && !(flags & KXP_FLAG_INNER);
+}
+
 // The attributes' names, in the order of their tags.
 constexpr std::array<std::string_view, 19> KXPAttrNames = {
     "DOCATTR", "PGATTR",  "TEXT",  "IMGREF", "PATH", "CLIP",   "BRUSH", "PEN",   "FONTREF", "MASKREF",
@@ -48,10 +52,43 @@ struct KXPTag {
     uint8_t value;
 };
 
+// The memory that the nodes of one read may take: a few stored bytes can claim millions of nodes, or inflate to a
+// thousand times their size. What they claim is charged before it is made, and a read that would take more fails.
+class ReadAllowance {
+public:
+    // What the heap adds to each block that it hands out, at most.
+    static constexpr uint64_t kHeapBlock = 16;
+
+    explicit ReadAllowance(uint64_t limit) : left_(limit) {}
+
+    // Throws Malformed when the bytes are beyond what is left.
+    void Charge(uint64_t bytes);
+    // A node of that size, with its place in its parent's list.
+    void ChargeNode(size_t size) { Charge(size + kHeapBlock + sizeof(void*)); }
+
+private:
+    uint64_t left_;
+};
+
+// What one read may take: the objects of a page, or a document's lists and page heads. It is far beyond any page that
+// a printer gives, and small enough for a 32-bit process that keeps several pages.
+constexpr uint64_t kMaxReadMemory = 128 << 20;
+
+// Whether a compressed body as stored inflates to exactly the length that it claims, its deflated stream ending where
+// the body does. It is read a piece at a time and kept nowhere; one that claims more than the limit is not tried.
+bool InflatesWhole(StreamReader& body, uint64_t limit);
+
+// Where in the tree a record is being read.
+struct ReadScope {
+    ReadAllowance& memory;
+    int depth = 0;
+    bool inflated = false;  // inside a compressed body
+};
+
 struct CKXPAttr {
     static constexpr uint32_t kHeadSize = 5;
 
-    static CKXPAttr Read(StreamReader& in);
+    static CKXPAttr Read(StreamReader& in, ReadScope scope);
     void Write(StreamWriter& out) const;
     uint32_t GetRecordSize() const { return kHeadSize + data.size(); }
 
@@ -68,12 +105,6 @@ struct KXPNodeHeader {
     uint32_t bodySize;
 };
 
-// Where in the tree a record is being read.
-struct ReadScope {
-    int depth = 0;
-    bool inflated = false;  // inside a compressed body
-};
-
 class CKXPObj {
 public:
     using Children = std::vector<std::unique_ptr<CKXPObj>>;
@@ -82,7 +113,7 @@ public:
     virtual ~CKXPObj() = default;
 
     // Reads the node's record into an empty node. Throws Malformed.
-    virtual void Read(StreamReader& in, ReadScope scope = {});
+    virtual void Read(StreamReader& in, ReadScope scope);
     // With KXP_FLAG_INNER, the given flags stand for the node's own. Throws WriteFailed.
     virtual void Write(StreamWriter& out, uint8_t flags = 0) const;
     // Empties the node, type and id included.
@@ -122,8 +153,10 @@ protected:
     // For the nodes that keep an index of their children.
     virtual void OnChildAdded(CKXPObj&) {}
     virtual void OnChildRemoved(const CKXPObj&) {}
-    // Whether the stored children go on after one that was just read.
-    virtual bool ReadsPast(const CKXPObj&, const StreamReader&) const { return true; }
+    // Reads that many stored children, which the stream holds room for, one by one with ReadChild.
+    virtual void ReadChildren(StreamReader& in, uint32_t count, ReadScope scope, bool skipUnknown);
+    // Nodes of unknown types are skipped where skipUnknown says so, and read as plain nodes elsewhere.
+    void ReadChild(StreamReader& in, ReadScope scope, bool skipUnknown);
 
     // The n-th child of a class, or null.
     template <class Node>

@@ -30,11 +30,20 @@ const std::array<std::unique_ptr<CKXPObj> (*)(), 13> KXPObjFactory = {
 };
 
 void CKXPPage::Read(StreamReader& in, ReadScope) {
+    const uint32_t bodySize = ReadHead(in);
+    if (bodySize > in.Left()) SetUnreadable();
+    in.Skip(std::min<uint64_t>(bodySize, in.Left()));
+}
+
+uint32_t CKXPPage::ReadHead(StreamReader& in) {
     const KXPNodeHeader head = ReadHeader(in, {reinterpret_cast<uint8_t*>(&info_), sizeof info_});
-    const uint64_t stored = std::min<uint64_t>(head.bodySize, in.Left());
-    stored_ = StoredBody{&in.Stream(), in.Position(), head, stored < head.bodySize};
+    stored_ = StoredBody{&in.Stream(), in.Position(), head, true};
     loaded_ = false;
-    in.Skip(stored);
+    return head.bodySize;
+}
+
+void CKXPPage::SetUnreadable() {
+    if (stored_) stored_->isReadable = false;
 }
 
 void CKXPPage::Write(StreamWriter& out, uint8_t flags) const {
@@ -50,11 +59,14 @@ void CKXPPage::Clear() {
 
 bool CKXPPage::LoadBody(CKXStream& stream) {
     if (IsLoaded()) return true;
-    if (stored_->stream != &stream || stored_->isCutShort) return false;
+    if (stored_->stream != &stream || !stored_->isReadable) return false;
     try {
+        ReadAllowance memory(kMaxReadMemory);
         StreamReader in(stream, stored_->position, stored_->head.bodySize);
-        ReadBody(in, stored_->head, {});
-    } catch (const std::exception&) {
+        ReadBody(in, stored_->head, {memory});
+    } catch (const std::exception& failure) {
+        // Damage stays, and is not worth reading again; memory may be found another time.
+        if (dynamic_cast<const Malformed*>(&failure)) SetUnreadable();
         ClearBody();
         return false;
     }
@@ -118,11 +130,4 @@ void CKXPDoc::Clear() {
 
 void CKXPDoc::OnChildAdded(CKXPObj& child) {
     if (auto* page = dynamic_cast<CKXPPage*>(&child)) pages_.push_back(page);
-}
-
-// Pages come last. A file that was cut off keeps the pages before the cut, and the one that it cuts when that one's
-// head is whole.
-bool CKXPDoc::ReadsPast(const CKXPObj& child, const StreamReader& in) const {
-    const auto* page = dynamic_cast<const CKXPPage*>(&child);
-    return !page || (!page->IsCutShort() && in.Left() >= CKXPPage::kHeadSize);
 }

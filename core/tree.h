@@ -35,15 +35,23 @@ public:
 
     CKXPPage() : CKXPObj(KXP_OBJ_PAGE) {}
 
-    void Read(StreamReader& in, ReadScope scope = {}) override;
+    // The head, and then over the body.
+    void Read(StreamReader& in, ReadScope scope) override;
     void Write(StreamWriter& out, uint8_t flags = 0) const override;
     void Clear() override;
 
-    // Whether the body is in memory afterwards. A damaged body, one that the file ends inside, or another stream than
-    // the page was read from, leaves the page empty. The page's description is never touched.
+    // The head alone. Answers the body's stored size, of which the file may hold less.
+    uint32_t ReadHead(StreamReader& in);
+    // The page cannot be read from its file: its head or its body is damaged, or the file does not hold all of it.
+    void SetUnreadable();
+    // Where the body of a page that was read lies.
+    uint64_t BodyStart() const { return stored_ ? stored_->position : 0; }
+    uint32_t StoredBodySize() const { return stored_ ? stored_->head.bodySize : 0; }
+
+    // Whether the body is in memory afterwards. A damaged body, one that would take more than kMaxReadMemory, an
+    // unreadable page, or another stream than the page was read from, leaves the page empty. The page's description
+    // is never touched.
     bool LoadBody(CKXStream& stream);
-    // The file ends inside the body.
-    bool IsCutShort() const { return stored_ && stored_->isCutShort; }
     // Drops a body that can be read again from its stream. False, with nothing dropped, for a page made in memory.
     bool UnloadBody();
     bool IsLoaded() const { return !stored_ || loaded_; }
@@ -58,7 +66,7 @@ private:
         const CKXStream* stream;
         uint64_t position;
         KXPNodeHeader head;
-        bool isCutShort;
+        bool isReadable;
     };
 
     KXPPageInfo info_{};
@@ -128,8 +136,10 @@ public:
 protected:
     void OnChildAdded(CKXPObj& child) override;
     void OnChildRemoved(const CKXPObj& child) override { std::erase(pages_, &child); }
-    bool ReadsPast(const CKXPObj& child, const StreamReader& in) const override;
+    void ReadChildren(StreamReader& in, uint32_t count, ReadScope scope, bool skipUnknown) override;
 
 private:
+    void ReadPages(StreamReader& in, uint32_t count, ReadScope scope);
+
     std::vector<CKXPPage*> pages_;
 };

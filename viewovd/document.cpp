@@ -140,9 +140,12 @@ int ViewDocRecord::RenderPage(int page, int zoom, const ViewRenderParams& params
     if (zoom <= 0 || info.dpiX == 0 || info.dpiY == 0) return VR_FAILED;
 
     const ScopedLock locked(lock_);
+    // One that was started and cannot be read fails. One that was never started has nothing to draw.
+    const CKXPPage& body = *Body(page);
+    if (started_[page] && !body.IsLoaded()) return VR_FAILED;
     const auto demand = binding_ ? binding_->Demand() : std::nullopt;
     ScreenVisitor screen(binding_, info, zoom, params);
-    WalkPage(*Body(page), demand ? ImagesFor(*demand) : nullptr, screen);
+    WalkPage(body, demand ? ImagesFor(*demand) : nullptr, screen);
     return VR_OK;
 }
 

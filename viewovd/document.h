@@ -41,6 +41,7 @@ public:
     // was started. A page that was never started has none; one that was is read again whenever it is needed.
     int StartPage(int page);
     void EndPage(int page);
+    // VR_FAILED for a page that was started and cannot be read.
     int RenderPage(int page, int zoom, const ViewRenderParams& params);
     // For those who draw without the raster plug-in. False when the visitor stopped the walk or there is no such page.
     bool VisitPage(int page, BitmapDemand demand, PageVisitor& visitor);

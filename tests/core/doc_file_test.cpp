@@ -2,6 +2,8 @@
 
 #include <zlib.h>
 
+#include <functional>
+
 #include "core/checksum.h"
 #include "tests/support/files.h"
 #include "tests/support/test.h"
@@ -68,6 +70,10 @@ const ByteBuffer kPageBody =
     Hex("04 00000000 10 00 01000000 25000000"
         "07 00000000 10 00 01000000 16000000"
         "0C 00000000 10 01 00000000 07000000  07 02000000 ABCD");
+
+// An empty image list and an empty font list, as the writer leaves them.
+const ByteBuffer kLists =
+    Hex("06 00000000 00 00 00000000 00000000  05 00000000 01 00 00000000 0C000000") + Hex("00000000 789C030000000001");
 
 ByteBuffer WithChildren(uint32_t count, const ByteBuffer& children) {
     return kBareHeader + Hex("02 00000000 00 00") + U32(count) + U32(0) + children;
@@ -221,6 +227,65 @@ TEST_CASE("a damaged body fails its page alone, and leaves nothing of it") {
         CHECK(loaded.file.GetDoc().GetPage(damaged)->GetPageInfo().width == 2480);
     }
     CHECK(loaded.file.LoadPage(2));
+}
+
+TEST_CASE("a damaged page head fails that page alone, and the pages after it are found where they are whole") {
+    // Five pages, told apart by the last byte of their one object's pen.
+    std::vector<size_t> heads;
+    ByteBuffer pages;
+    for (uint8_t n = 0; n < 5; ++n) {
+        ByteBuffer body = kPageBody;
+        body.back() = n;
+        heads.push_back(pages.size());
+        pages = std::move(pages) + kPageHead + Packed(body);
+    }
+    const size_t kSizeField = kPageHead.size();
+    const auto bodySize = [&](int page, int change) {
+        return [=](ByteBuffer& bytes) {
+            ByteBuffer field = U32(ByteReader(Bytes(bytes).subspan(heads[page] + kSizeField)).U32() + change);
+            std::ranges::copy(field, bytes.begin() + heads[page] + kSizeField);
+        };
+    };
+    const int record = heads[1] - heads[0];
+    const auto type = [&](int page) { return [=](ByteBuffer& bytes) { bytes[heads[page]] = 0xFF; }; };
+    const auto plain = [&](int page) { return [=](ByteBuffer& bytes) { bytes[heads[page] + 5] = 0; }; };
+    const auto garble = [&](int page, size_t offset) {
+        return [=](ByteBuffer& bytes) { bytes[heads[page] + offset] ^= 0x55; };
+    };
+    // The pages that are read, by their pens, and "-" for each that fails.
+    const struct {
+        const char* what;
+        std::vector<std::function<void(ByteBuffer&)>> damage;
+        std::string pens;
+    } cases[] = {
+        {"a middle page's body size one more", {bodySize(2, 1)}, "01-34"},
+        {"a middle page's body size one less", {bodySize(2, -1)}, "01-34"},
+        {"a middle page's body size far more", {bodySize(2, 0x7F)}, "01-34"},
+        {"a body size that reaches to the next head but one", {bodySize(1, record)}, "0-234"},
+        {"a middle page's type", {type(2)}, "01-34"},
+        {"the first page's type", {type(0)}, "-1234"},
+        {"the last page's body size", {bodySize(4, 1)}, "0123-"},
+        {"two heads", {type(1), bodySize(3, -2)}, "0-2-4"},
+        {"a middle page stored plainly, and its body size", {plain(2), bodySize(2, -3)}, "01-34"},
+        // A head whose body does not inflate is no place to go on from.
+        {"a type, and the next page's deflated bytes", {type(2), garble(3, 60)}, "01-4"},
+        {"a type, and the last page's head", {type(3), type(4)}, "012-"},
+    };
+    for (const auto& [what, damage, pens] : cases) {
+        INFO(std::string(what));
+        ByteBuffer damaged = pages;
+        for (const auto& edit : damage) {
+            edit(damaged);
+        }
+        Loaded loaded(WithChildren(7, kLists + damaged));
+        REQUIRE(loaded.ok);
+        std::string found;
+        for (int n = 0; n < loaded.file.GetDoc().GetPageCount(); ++n) {
+            const CKXPPage* page = loaded.file.LoadPage(n);
+            found += page ? std::to_string(page->GetLayer(0)->GetGroup(0)->GetChild(0)->GetAttr("PEN").back()) : "-";
+        }
+        CHECK(found == pens);
+    }
 }
 
 TEST_CASE("saving fails wherever the room ends") {

@@ -143,6 +143,19 @@ void EditWritten(const wchar_t* path, const std::function<void(CKXPDoc& doc, CKX
     if (!file.Save(out)) throw std::runtime_error("the edited document cannot be saved");
 }
 
+std::vector<StoredPage> StoredPages(ByteBuffer file) {
+    CKXStreamMemFix in(file);
+    CKXPDocFile doc;
+    if (!doc.Load(in)) throw std::runtime_error("the written document does not load");
+    std::vector<StoredPage> pages;
+    for (int n = 0; n < doc.GetDoc().GetPageCount(); ++n) {
+        const CKXPPage& page = *doc.GetDoc().GetPage(n);
+        const auto body = static_cast<size_t>(page.BodyStart());
+        pages.push_back({body - CKXPPage::kHeadSize, body, page.StoredBodySize()});
+    }
+    return pages;
+}
+
 void LeaveMaskAlone(CKXPObj& object, const KXPBltPos& place) {
     object.SetAttr("IMGREF", Bytes());
     object.SetAttr("BLTPOS", Bytes());

@@ -81,6 +81,14 @@ private:
 // Changes what a written document holds: its tree, and the first group of its first page.
 void EditWritten(const wchar_t* path, const std::function<void(CKXPDoc& doc, CKXPObj& group)>& edit);
 
+// Where a written page's record lies in its file: its head, and its body after it.
+struct StoredPage {
+    size_t head;
+    size_t body;
+    uint32_t bodySize;
+};
+std::vector<StoredPage> StoredPages(ByteBuffer file);
+
 // Takes an image object's image away, and gives its mask a place of its own.
 void LeaveMaskAlone(CKXPObj& object, const KXPBltPos& place);
 

@@ -37,6 +37,22 @@ RECT InkOf(const OpenedDocument& doc, int page = 0) {
     return canvas.InkBounds();
 }
 
+// Each page of the document has one box, a little further down and right than on the page before.
+RECT BoxOf(int page) {
+    const int offset = 8 * page;
+    return {offset, offset, offset + 40, offset + 40};
+}
+
+ByteBuffer PrintBoxes(const wchar_t* path, int pages) {
+    PrintJob job(path);
+    for (int page = 0; page < pages; ++page) {
+        job.NewPage(kSmallPage);
+        job.Box(BoxOf(page), kPurple);
+    }
+    job.Finish();
+    return LoadFile(path);
+}
+
 void CutShort(CKXPObj& node, KXPTag tag) {
     const Bytes data = node.GetAttr(tag);
     REQUIRE(data.size() > 1);
@@ -140,34 +156,19 @@ TEST_CASE("an object that is damaged is left out, and the next one is drawn") {
 }
 
 TEST_CASE("a page with a damaged body fails alone") {
-    PrintJob job(L"two.ovdf");
-    for (int page = 0; page < 2; ++page) {
-        job.NewPage(kSmallPage);
-        job.Box(kFirstBox, kPurple);
-    }
-    job.Finish();
-    ByteBuffer file = LoadFile(L"two.ovdf");
+    ByteBuffer file = PrintBoxes(L"two.ovdf", 2);
     file.back() ^= 0xFF;
     SaveFile(L"two.ovdf", file);
 
     const OpenedDocument doc("two.ovdf");
     CHECK(Engine().ViewPageStart(doc.handle(), 1) == VR_FAILED);
-    CHECK(InkOf(doc, 0) == kFirstBox);
+    CHECK(InkOf(doc, 0) == BoxOf(0));
 }
 
 TEST_CASE("a file that was cut off inside its last page opens, and that page fails alone") {
-    const auto boxes = [](const wchar_t* path, int pages) {
-        PrintJob job(path);
-        for (int page = 0; page < pages; ++page) {
-            job.NewPage(kSmallPage);
-            job.Box(kFirstBox, kPurple);
-        }
-        job.Finish();
-        return LoadFile(path);
-    };
-    // The pages are alike, so the third begins where a file of two ends.
-    const size_t lastPage = boxes(L"two.ovdf", 2).size();
-    const ByteBuffer whole = boxes(L"three.ovdf", 3);
+    // The third page begins where a file of two ends.
+    const size_t lastPage = PrintBoxes(L"two.ovdf", 2).size();
+    const ByteBuffer whole = PrintBoxes(L"three.ovdf", 3);
     REQUIRE(whole.size() > lastPage + CKXPPage::kHeadSize + 1);
     const struct {
         size_t cut;
@@ -185,8 +186,34 @@ TEST_CASE("a file that was cut off inside its last page opens, and that page fai
         REQUIRE(doc);
         CHECK(Engine().ViewGetPageCount(doc.handle()) == pages);
         if (pages == 3) CHECK(Engine().ViewPageStart(doc.handle(), 2) == VR_FAILED);
-        CHECK(InkOf(doc, 0) == kFirstBox);
-        CHECK(InkOf(doc, 1) == kFirstBox);
+        CHECK(InkOf(doc, 0) == BoxOf(0));
+        CHECK(InkOf(doc, 1) == BoxOf(1));
+    }
+}
+
+TEST_CASE("a damaged head fails its page alone, and the pages on both sides of it draw") {
+    const ByteBuffer whole = PrintBoxes(L"five.ovdf", 5);
+    const std::vector<StoredPage> pages = StoredPages(whole);
+    REQUIRE(pages.size() == 5);
+    const std::pair<const char*, std::function<void(ByteBuffer&)>> cases[] = {
+        {"its body size one more", [&](ByteBuffer& file) { ++file[pages[2].body - sizeof(uint32_t)]; }},
+        {"its type", [&](ByteBuffer& file) { file[pages[2].head] = 0xFF; }},
+    };
+    for (const auto& [what, damage] : cases) {
+        INFO(std::string(what));
+        ByteBuffer file = whole;
+        damage(file);
+        SaveFile(L"damaged.ovdf", file);
+        const OpenedDocument doc("damaged.ovdf");
+        REQUIRE(doc);
+        CHECK(Engine().ViewGetPageCount(doc.handle()) == 5);
+        for (const int page : {0, 1, 3, 4}) {
+            CHECK(InkOf(doc, page) == BoxOf(page));
+        }
+        CHECK(Engine().ViewPageStart(doc.handle(), 2) == VR_FAILED);
+        const Canvas canvas(100, 100);
+        const ViewRenderParams params{.hdc = canvas.dc()};
+        CHECK(Engine().ViewPageRender(doc.handle(), 2, 100, &params) == VR_FAILED);
     }
 }
 
