@@ -3,56 +3,87 @@
 
 #include "tests/support/test.h"
 
+namespace {
+
 using Pages = std::vector<int>;
 
-TEST_CASE("pages that nobody holds are let go of, the longest unused first") {
-    PageBudget budget(2, 1000);
-    CHECK(budget.Use(1, 10) == Pages{});
-    CHECK(budget.Use(2, 10) == Pages{});
-    CHECK(budget.Use(1, 10) == Pages{});
-    CHECK(budget.Use(3, 10) == Pages{2});
-    CHECK(budget.Use(4, 10) == Pages{1});
-    // Too large for the budget alone, it still stays while it is the latest.
-    CHECK(budget.Use(5, 5000) == Pages{3, 4});
-    CHECK(budget.Use(6, 10) == Pages{5});
-}
+enum class Op { Use, Hold, Release };
 
-TEST_CASE("a page that is used again keeps the size that it was read with") {
-    PageBudget budget(16, 1000);
-    CHECK(budget.Use(1, 600) == Pages{});
-    CHECK(budget.Use(1, 0) == Pages{});
-    CHECK(budget.Use(2, 600) == Pages{1});
+struct Step {
+    Op op;
+    int page;
+    uint64_t bytes = 0;  // of a use
+    Pages dropped{};     // what a use or a release answers; a hold answers nothing
+};
 
-    budget.Hold(3);
-    CHECK(budget.Use(3, 600) == Pages{});
-    CHECK(budget.Use(3, 0) == Pages{});
-    CHECK(budget.Release(3) == Pages{2});
-}
+struct Script {
+    const char* name;
+    size_t recentPages;
+    std::vector<Step> steps;
+};
 
-TEST_CASE("a held page stays until it is released as often as it was held") {
-    PageBudget budget(1, 1000);
-    budget.Hold(7);
-    budget.Hold(7);
-    CHECK(budget.Use(7, 10) == Pages{});
-    for (const int page : {1, 2, 3}) {
-        budget.Use(page, 10);
+const Script kScripts[] = {
+    {"pages that nobody holds are let go of, the longest unused first",
+     2,
+     {{Op::Use, 1, 10},
+      {Op::Use, 2, 10},
+      {Op::Use, 1, 10},
+      {Op::Use, 3, 10, {2}},
+      {Op::Use, 4, 10, {1}},
+      // Too large for the budget alone, it still stays while it is the latest.
+      {Op::Use, 5, 5000, {3, 4}},
+      {Op::Use, 6, 10, {5}}}},
+    {"a page that is used again keeps the size that it was read with",
+     16,
+     {{Op::Use, 1, 600},
+      {Op::Use, 1, 0},
+      {Op::Use, 2, 600, {1}},
+      {Op::Hold, 3},
+      {Op::Use, 3, 600},
+      {Op::Use, 3, 0},
+      {Op::Release, 3, 0, {2}}}},
+    {"a held page stays until it is released as often as it was held",
+     1,
+     {{Op::Hold, 7},
+      {Op::Hold, 7},
+      {Op::Use, 7, 10},
+      {Op::Use, 1, 10},
+      {Op::Use, 2, 10, {1}},
+      {Op::Use, 3, 10, {2}},
+      {Op::Release, 7},
+      {Op::Release, 7, 0, {3}},
+      {Op::Release, 7},
+      {Op::Release, 99},
+      // Holding a page that was only kept takes it out of the count.
+      {Op::Hold, 7},
+      {Op::Use, 8, 10},
+      {Op::Use, 9, 10, {8}},
+      {Op::Release, 7, 0, {9}}}},
+    {"a page that is held before it is read costs nothing until it is",
+     1,
+     {{Op::Hold, 4}, {Op::Release, 4}, {Op::Use, 1, 10}, {Op::Use, 2, 10, {1}}}},
+};
+
+}  // namespace
+
+TEST_CASE("the page budget keeps what is held and the latest of the rest, within its count and its bytes") {
+    for (const Script& script : kScripts) {
+        CAPTURE(script.name);
+        PageBudget budget(script.recentPages, 1000);
+        for (size_t i = 0; i < script.steps.size(); ++i) {
+            const Step& step = script.steps[i];
+            CAPTURE(i);
+            switch (step.op) {
+                case Op::Hold:
+                    budget.Hold(step.page);
+                    break;
+                case Op::Release:
+                    CHECK(budget.Release(step.page) == step.dropped);
+                    break;
+                case Op::Use:
+                    CHECK(budget.Use(step.page, step.bytes) == step.dropped);
+                    break;
+            }
+        }
     }
-    CHECK(budget.Release(7) == Pages{});
-    CHECK(budget.Release(7) == Pages{3});
-    CHECK(budget.Release(7) == Pages{});
-    CHECK(budget.Release(99) == Pages{});
-
-    // Holding a page that was only kept takes it out of the count.
-    budget.Hold(7);
-    CHECK(budget.Use(8, 10) == Pages{});
-    CHECK(budget.Use(9, 10) == Pages{8});
-    CHECK(budget.Release(7) == Pages{9});
-}
-
-TEST_CASE("a page that is held before it is read costs nothing until it is") {
-    PageBudget budget(1, 1000);
-    budget.Hold(4);
-    CHECK(budget.Release(4) == Pages{});
-    budget.Use(1, 10);
-    CHECK(budget.Use(2, 10) == Pages{1});
 }
