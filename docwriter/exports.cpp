@@ -39,13 +39,33 @@ int WithWriter(WrtDocHandle* doc, bool hasArguments, Call&& call) {
     return Guarded(WRT_FAILED, [&] { return call(*doc->writer); });
 }
 
+// Opening or closing a document, which tells the user why it fails: for the file, or for want of memory.
+template <class Call>
+int Telling(Call&& call) {
+    bool isShortOfMemory = false;
+    const int result = Guarded(WRT_FAILED, [&] {
+        try {
+            return call();
+        } catch (const std::bad_alloc&) {
+            isShortOfMemory = true;
+            throw;
+        }
+    });
+    if (isShortOfMemory) {
+        ShowOutOfMemory();
+    } else if (result == WRT_FAILED) {
+        ShowSaveFailed();
+    }
+    return result;
+}
+
 std::unique_ptr<WrtDocHandle> StartDocument(const std::wstring& path) {
     auto doc = std::make_unique<WrtDocHandle>();
     doc->kind = FormatOf(path);
-    doc->writer = MakeWriter(doc->kind);
-    const int result = WithWriter(
-        doc.get(), true, [&](CWrtBase& writer) { return WcsCopy(doc->path, path) ? writer.Open(path) : WRT_FAILED; });
-    if (result == WRT_FAILED) ShowSaveFailed();
+    const int result = Telling([&] {
+        doc->writer = MakeWriter(doc->kind);
+        return WcsCopy(doc->path, path) ? doc->writer->Open(path) : WRT_FAILED;
+    });
     return result == WRT_OK ? std::move(doc) : nullptr;
 }
 
@@ -85,13 +105,16 @@ WrtDocHandle* WINAPI Doc_Create(const wchar_t* documentName) {
 int WINAPI Doc_Close(WrtDocHandle* doc, BYTE keep) {
     if (!doc || !doc->writer) return WRT_OK;
     const std::unique_ptr<WrtDocHandle> owned(doc);
-    const int result = WithWriter(doc, true, [&](CWrtBase& writer) { return writer.Close(keep); });
-    doc->writer.reset();
-    if (!keep) return WRT_OK;
-    if (result == WRT_FAILED) {
-        ShowSaveFailed();
-        return WRT_FAILED;
+    if (!keep) {
+        Guarded(WRT_FAILED, [&] { return doc->writer->Close(false); });
+        return WRT_OK;
     }
+    // What the writer holds is given back before the user is told.
+    const int result = Telling([&] {
+        const std::unique_ptr<CWrtBase> writer = std::move(doc->writer);
+        return writer->Close(true);
+    });
+    if (result == WRT_FAILED) return WRT_FAILED;
     if (g_settings.Has(printer_data::kOpenSaved) && IsSafeToOpen(doc->path)) {
         ShellExecuteW(nullptr, nullptr, doc->path, nullptr, nullptr, SW_SHOWDEFAULT);
     }

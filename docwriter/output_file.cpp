@@ -1,5 +1,6 @@
 #include "docwriter/output_file.h"
 
+#include <new>
 #include <vector>
 
 #include "platform/win/scope.h"
@@ -36,7 +37,13 @@ public:
         CKXStreamFile file;
         if (file.Open(path_, KXFILE_WRITE) != CKXFile::kDone) return false;
         CopyAccessRights(target_.c_str(), path_);
-        return Guarded(false, [&] { return write(file); }) && file.Flush();
+        try {
+            return write(file) && file.Flush();
+        } catch (const std::bad_alloc&) {
+            throw;
+        } catch (...) {
+            return false;
+        }
     }
 
     // Virus scanners and indexers hold files for a moment, which must not cost the job.

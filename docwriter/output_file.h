@@ -15,5 +15,5 @@ bool CanSaveTo(const std::wstring& path);
 UniqueHandle CreateScratchFile();
 
 // Has the contents written to a new file, which then takes the path. False when writing answers false or throws, or
-// when the file cannot be made or put in place.
+// when the file cannot be made or put in place; std::bad_alloc passes, for it is no fault of the file.
 bool SaveWhole(const std::wstring& path, const std::function<bool(CKXStream&)>& write);
