@@ -7,7 +7,8 @@
 
 #include "core/stream.h"
 
-// Whether a file could be made or replaced there now. Asked before a job starts; changes nothing.
+// Whether a file could be made or replaced there now. Asked before a job starts. It changes nothing but for removing
+// the drafts that jobs which have ended, killed perhaps, left in the folder.
 bool CanSaveTo(const std::wstring& path);
 
 // A new file in the user's folder of temporary files, for the writer's own use, deleted when it is closed. Null when

@@ -108,16 +108,6 @@ namespace {
 
 const std::wstring kOutOfMemory = L"Memory is not enough, the document cannot be finished!";
 
-std::vector<std::wstring> FilesIn(const std::wstring& folder) {
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW found;
-    const Unique<HANDLE, FindClose> search(FindFirstFileW((folder + L"\\*").c_str(), &found));
-    for (bool more = search.get() != INVALID_HANDLE_VALUE; more; more = FindNextFileW(search.get(), &found)) {
-        if (found.cFileName[0] != L'.') names.push_back(found.cFileName);
-    }
-    return names;
-}
-
 // The runs of a document as its reader finds them, one word each.
 std::set<std::wstring> WordsIn(const std::wstring& path) {
     std::set<std::wstring> words;
@@ -198,7 +188,7 @@ TEST_CASE("no call answers that it stored what the document lacks, wherever memo
             }
             CHECK(found.contains(L"alpha"));
             CHECK(found.contains(L"delta"));
-            CHECK(FilesIn(folder) == std::vector{name});
+            CHECK(FilesIn(folder) == std::set{name});
         }
     }
 }
