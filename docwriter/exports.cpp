@@ -3,6 +3,8 @@
 
 #include <shellapi.h>
 
+#include <cxxabi.h>
+
 #include "api/printer_data.h"
 #include "docwriter/dialogs.h"
 #include "docwriter/output_name.h"
@@ -74,6 +76,14 @@ bool IsComplete(const KXPText* text, const KXFontInfo* font) {
 }
 
 }  // namespace
+
+// A thread's first exception takes memory of the runtime's own, and without it the runtime would end the process. So
+// every thread that may call in gets that memory when it starts, while there is memory.
+extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, void*) {
+    [[maybe_unused]] static void* volatile threadsExceptions;
+    if (reason == DLL_PROCESS_ATTACH || reason == DLL_THREAD_ATTACH) threadsExceptions = abi::__cxa_get_globals();
+    return TRUE;
+}
 
 const LibSettings* WINAPI Lib_Initialize(HANDLE printer) {
     if (g_useCount++ > 0) return &g_settings.forDriver;

@@ -197,6 +197,10 @@ TEST_CASE("with no memory at all every export answers, and says that it failed")
     for (const std::wstring path : {L"none.pdf", L"none.ovdf"}) {
         CAPTURE(path);
         const DocWriterLibrary& library = DocWriter();
+        {
+            const MemoryShortage shortage([](size_t) { return true; });
+            CHECK_THROWS(PrintJob(path));  // Lib_Initialize, then Doc_Create answers that it started nothing
+        }
         PrintJob job(path);
         const TestRun run(100, 100, L"lost");
         const OwnedBitmap picture = Photograph(20, 20);
