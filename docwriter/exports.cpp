@@ -43,7 +43,7 @@ int WithWriter(WrtDocHandle* doc, bool hasArguments, Call&& call) {
 
 // Opening or closing a document, which tells the user why it fails: for the file, or for want of memory.
 template <class Call>
-int Telling(Call&& call) {
+int ExplainingFailure(Call&& call) {
     bool isShortOfMemory = false;
     const int result = Guarded(WRT_FAILED, [&] {
         try {
@@ -64,7 +64,7 @@ int Telling(Call&& call) {
 std::unique_ptr<WrtDocHandle> StartDocument(const std::wstring& path) {
     auto doc = std::make_unique<WrtDocHandle>();
     doc->kind = FormatOf(path);
-    const int result = Telling([&] {
+    const int result = ExplainingFailure([&] {
         doc->writer = MakeWriter(doc->kind);
         return WcsCopy(doc->path, path) ? doc->writer->Open(path) : WRT_FAILED;
     });
@@ -120,7 +120,7 @@ int WINAPI Doc_Close(WrtDocHandle* doc, BYTE keep) {
         return WRT_OK;
     }
     // What the writer holds is given back before the user is told.
-    const int result = Telling([&] {
+    const int result = ExplainingFailure([&] {
         const std::unique_ptr<CWrtBase> writer = std::move(doc->writer);
         return writer->Close(true);
     });

@@ -1,7 +1,6 @@
 #include "docwriter/output_file.h"
 
 #include <cwchar>
-#include <cwctype>
 #include <new>
 #include <optional>
 #include <vector>
@@ -44,7 +43,9 @@ std::optional<DWORD> WriterOfDraft(std::wstring_view name) {
     const std::wstring_view digits = name.substr(kDraftPrefix.size(), kProcessDigits + 1 + kNumberDigits);
     for (size_t i = 0; i < digits.size(); ++i) {
         const bool isDash = i == kProcessDigits;
-        if (isDash ? digits[i] != L'-' : !iswxdigit(digits[i])) return std::nullopt;
+        if (isDash ? digits[i] != L'-' : std::wstring_view(L"0123456789ABCDEF").find(digits[i]) == digits.npos) {
+            return std::nullopt;
+        }
     }
     return static_cast<DWORD>(std::wcstoul(std::wstring(digits.substr(0, kProcessDigits)).c_str(), nullptr, 16));
 }

@@ -17,7 +17,7 @@
 // A page that could not be started, for whatever reason, is refused all the way: its drawing calls and its PageClose
 // answer WRT_NOTHING.
 //
-// Writers show no window: the job interface tells the user when Open or Close answers WRT_FAILED, or when Close throws
+// Writers show no window: the job interface tells the user when Open or Close answers WRT_FAILED, or throws
 // std::bad_alloc.
 class CWrtBase : Pinned {
 public:

@@ -156,8 +156,13 @@ void PdfPage::Finish() {
 // A finished page keeps only what the file will have of it: its dictionary, written out now as it would be at the
 // end. The library's own record of the page, with its drawing state and its resources, would stay until the job ends.
 bool PdfPage::Compact() {
+    // Failing, it leaves the page as it was, and no error in the library.
+    const auto failed = [&] {
+        HPDF_ResetError(doc_.get());
+        return false;
+    };
     const UniquePdfStream out(HPDF_MemStream_New(page_->mmgr, HPDF_STREAM_BUF_SIZ));
-    if (!out) return false;
+    if (!out) return failed();
     for (HPDF_UINT i = 0; i < page_->list->count; ++i) {
         const auto element = static_cast<HPDF_DictElement>(HPDF_List_ItemAt(page_->list, i));
         if (static_cast<HPDF_Obj_Header*>(element->value)->obj_id & HPDF_OTYPE_HIDDEN) continue;
@@ -170,7 +175,7 @@ bool PdfPage::Compact() {
     HPDF_UINT size = out->size;
     HPDF_Stream_Seek(out.get(), 0, HPDF_SEEK_SET);
     HPDF_Stream_Read(out.get(), reinterpret_cast<HPDF_BYTE*>(written->data()), &size);
-    if (HPDF_GetError(doc_.get()) != HPDF_OK || size != written->size()) return false;
+    if (HPDF_GetError(doc_.get()) != HPDF_OK || size != written->size()) return failed();
 
     for (HPDF_UINT i = 0; i < page_->list->count; ++i) {
         const auto element = static_cast<HPDF_DictElement>(HPDF_List_ItemAt(page_->list, i));
