@@ -72,7 +72,7 @@ void RemoveAbandonedDrafts(const std::wstring& folder) {
     do {
         if (!IsAbandoned(found)) continue;
         const std::wstring path = folder + found.cFileName;
-        CloseHandle(CreateFileW(path.c_str(), DELETE, 0, nullptr, OPEN_EXISTING, FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+        OwnFile(CreateFileW(path.c_str(), DELETE, 0, nullptr, OPEN_EXISTING, FILE_FLAG_DELETE_ON_CLOSE, nullptr));
     } while (FindNextFileW(search.get(), &found));
 }
 
