@@ -23,6 +23,11 @@ static_assert(sizeof(WrtDocHandle) == 528);
 
 namespace {
 
+// A thread's first exception takes memory of the runtime's own, and without it the runtime would end the process. The
+// thread that loads the library gets it then, and any other when it starts its first job, while there is memory. (An
+// entry point of the library's own would do it for every thread, but makes every job slower.)
+void* volatile g_exceptionMemory = abi::__cxa_get_globals();
+
 // Writers refer to these, so they are emptied and never replaced.
 int g_useCount = 0;
 PrinterSettings g_settings;
@@ -77,15 +82,8 @@ bool IsComplete(const KXPText* text, const KXFontInfo* font) {
 
 }  // namespace
 
-// A thread's first exception takes memory of the runtime's own, and without it the runtime would end the process. So
-// every thread that may call in gets that memory when it starts, while there is memory.
-extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, void*) {
-    [[maybe_unused]] static void* volatile threadsExceptions;
-    if (reason == DLL_PROCESS_ATTACH || reason == DLL_THREAD_ATTACH) threadsExceptions = abi::__cxa_get_globals();
-    return TRUE;
-}
-
 const LibSettings* WINAPI Lib_Initialize(HANDLE printer) {
+    g_exceptionMemory = abi::__cxa_get_globals();
     if (g_useCount++ > 0) return &g_settings.forDriver;
     return Guarded(&g_settings.forDriver, [&] {
         g_settings = ReadPrinterSettings(printer);
