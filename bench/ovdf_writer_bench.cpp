@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <cstdio>
+#include <string>
 
 #include "bench/bench.h"
 #include "core/doc_file.h"
@@ -65,14 +66,43 @@ PROCESS_MEMORY_COUNTERS Memory() {
     return counters;
 }
 
-// What a job holds until it is closed, in MB for every 1,000 pages.
-double HeldMemory(const wchar_t* path, const Pages& pages, int copies) {
+struct JobFigures {
+    double heldMb;  // until Doc_Close, for every 1,000 pages
+    double pageMs;  // from Doc_Create to the end of Doc_Close
+};
+
+JobFigures MeasureJob(const wchar_t* path, const Pages& pages, int copies) {
+    const double pageCount = copies * pages.size();
     const double before = Memory().PagefileUsage;
-    PrintJob job(path);
-    PrintPages(job, pages, copies);
-    const double held = Memory().PagefileUsage - before;
-    job.Finish();
-    return held / (1 << 20) / (copies * pages.size() / 1000.0);
+    double held = 0;
+    const double seconds = Seconds([&] {
+        PrintJob job(path);
+        PrintPages(job, pages, copies);
+        held = Memory().PagefileUsage - before;
+        job.Finish();
+    });
+    return {held / (1 << 20) / (pageCount / 1000), seconds * 1000 / pageCount};
+}
+
+// A long report costs no more memory at its end than at its start, and its pages no more time.
+void MeasureLongJobs(const Pages& pages) {
+    struct Writer {
+        const char* name;
+        const wchar_t* path;
+        double heldMb;
+    };
+    for (const auto& [name, path, heldMb] : {Writer{"PDF", L"text.pdf", 1.5}, Writer{"OVDF", kPath, 1}}) {
+        const JobFigures shortJob = MeasureJob(path, pages, 40);
+        const JobFigures longJob = MeasureJob(path, pages, 400);
+        std::printf(
+            "%s writer: held until Doc_Close, per 1,000 text pages: %.2f MB at 4,000 pages, %.2f MB at 40,000\n", name,
+            shortJob.heldMb, longJob.heldMb);
+        std::printf("%s writer: %.3f ms a text page at 4,000 pages, %.3f ms at 40,000\n", name, shortJob.pageMs,
+                    longJob.pageMs);
+        const std::string title = std::string(name) + " writer: ";
+        Report((title + "memory held until Doc_Close for 1,000 text pages").c_str(), longJob.heldMb, heldMb, "MB");
+        Report((title + "time a page at 40,000 text pages / at 4,000").c_str(), longJob.pageMs / shortJob.pageMs, 1.1);
+    }
 }
 
 }  // namespace
@@ -102,14 +132,5 @@ void RunBenchmarks() {
     const auto best = BestSeconds({[&] { Print(pages, 10); }, tenJobs}, 3);
     Report("OVDF writer: 1,000 text pages / 100 pages", best[0] / (best[1] / 10), 12);
 
-    const double pdf = HeldMemory(L"text.pdf", pages, 10);
-    const double ovdf = HeldMemory(kPath, pages, 40);
-    std::printf("Writers: held until Doc_Close, per 1,000 text pages: PDF %.1f MB, OVDF %.2f MB\n", pdf, ovdf);
-    Report("OVDF writer: memory held until Doc_Close for 1,000 text pages", ovdf, 1, "MB");
-
-    // Once each, for they take long: what grows with the document shows only in long jobs.
-    const double shortJob = Seconds([&] { Print(pages, 40); });
-    const double longJob = Seconds([&] { Print(pages, 400); });
-    std::printf("OVDF writer: %.1f s for 4,000 text pages, %.1f s for 40,000\n", shortJob, longJob);
-    Report("OVDF writer: 40,000 text pages / 4,000 pages", longJob / shortJob, 11);
+    MeasureLongJobs(pages);
 }

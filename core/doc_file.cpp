@@ -1,5 +1,7 @@
 #include "core/doc_file.h"
 
+#include <new>
+
 #include <algorithm>
 
 #include "platform/win/scope.h"
@@ -76,13 +78,17 @@ const KXPInfoEntry* CKXPDocFile::FindInfo(std::string_view name) const {
 
 bool CKXPDocFile::Save(CKXStream& stream) const {
     if (!header_ || !stream.Seek(KXSEEK_BEGIN, 0)) return false;
-    return Guarded(false, [&] {
+    try {
         StreamWriter out(stream);
         WriteHeader(out, *header_);
         root_->Write(out);
         out.Flush();
         return true;
-    });
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (...) {
+        return false;
+    }
 }
 
 bool CKXPDocFile::Load(CKXStream& stream) {

@@ -32,7 +32,8 @@ public:
     void InitNew();
     // False for a name of more than 15 characters or data of more than 65,535 bytes.
     bool SetInfo(std::string_view name, Bytes data);
-    // Writes from the start of the stream. False when anything could not be written.
+    // Writes from the start of the stream. False when anything could not be written; throws std::bad_alloc when
+    // memory runs short.
     bool Save(CKXStream& stream) const;
 
     // ---- Reading

@@ -54,3 +54,7 @@ std::optional<std::wstring> ChooseOutputPath(const PrinterSettings& settings, st
 void ShowSaveFailed() {
     MessageBoxW(nullptr, L"Cant create file, file occured or denied!", L"Save failed", MB_OK);
 }
+
+void ShowOutOfMemory() {
+    MessageBoxW(nullptr, L"Memory is not enough, the document cannot be finished!", L"Save failed", MB_OK);
+}

@@ -9,3 +9,4 @@
 std::optional<std::wstring> ChooseOutputPath(const PrinterSettings& settings, std::wstring_view jobName);
 
 void ShowSaveFailed();
+void ShowOutOfMemory();

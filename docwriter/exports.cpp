@@ -3,6 +3,8 @@
 
 #include <shellapi.h>
 
+#include <cxxabi.h>
+
 #include "api/printer_data.h"
 #include "docwriter/dialogs.h"
 #include "docwriter/output_name.h"
@@ -20,6 +22,11 @@ struct WrtDocHandle {
 static_assert(sizeof(WrtDocHandle) == 528);
 
 namespace {
+
+// A thread's first exception takes memory of the runtime's own, and without it the runtime would end the process. The
+// thread that loads the library gets it then, and any other when it starts its first job, while there is memory. (An
+// entry point of the library's own would do it for every thread, but makes every job slower.)
+void* volatile g_exceptionMemory = abi::__cxa_get_globals();
 
 // Writers refer to these, so they are emptied and never replaced.
 int g_useCount = 0;
@@ -39,13 +46,33 @@ int WithWriter(WrtDocHandle* doc, bool hasArguments, Call&& call) {
     return Guarded(WRT_FAILED, [&] { return call(*doc->writer); });
 }
 
+// Opening or closing a document, which tells the user why it fails: for the file, or for want of memory.
+template <class Call>
+int ExplainingFailure(Call&& call) {
+    bool isShortOfMemory = false;
+    const int result = Guarded(WRT_FAILED, [&] {
+        try {
+            return call();
+        } catch (const std::bad_alloc&) {
+            isShortOfMemory = true;
+            throw;
+        }
+    });
+    if (isShortOfMemory) {
+        ShowOutOfMemory();
+    } else if (result == WRT_FAILED) {
+        ShowSaveFailed();
+    }
+    return result;
+}
+
 std::unique_ptr<WrtDocHandle> StartDocument(const std::wstring& path) {
     auto doc = std::make_unique<WrtDocHandle>();
     doc->kind = FormatOf(path);
-    doc->writer = MakeWriter(doc->kind);
-    const int result = WithWriter(
-        doc.get(), true, [&](CWrtBase& writer) { return WcsCopy(doc->path, path) ? writer.Open(path) : WRT_FAILED; });
-    if (result == WRT_FAILED) ShowSaveFailed();
+    const int result = ExplainingFailure([&] {
+        doc->writer = MakeWriter(doc->kind);
+        return WcsCopy(doc->path, path) ? doc->writer->Open(path) : WRT_FAILED;
+    });
     return result == WRT_OK ? std::move(doc) : nullptr;
 }
 
@@ -56,6 +83,7 @@ bool IsComplete(const KXPText* text, const KXFontInfo* font) {
 }  // namespace
 
 const LibSettings* WINAPI Lib_Initialize(HANDLE printer) {
+    g_exceptionMemory = abi::__cxa_get_globals();
     if (g_useCount++ > 0) return &g_settings.forDriver;
     return Guarded(&g_settings.forDriver, [&] {
         g_settings = ReadPrinterSettings(printer);
@@ -85,13 +113,16 @@ WrtDocHandle* WINAPI Doc_Create(const wchar_t* documentName) {
 int WINAPI Doc_Close(WrtDocHandle* doc, BYTE keep) {
     if (!doc || !doc->writer) return WRT_OK;
     const std::unique_ptr<WrtDocHandle> owned(doc);
-    const int result = WithWriter(doc, true, [&](CWrtBase& writer) { return writer.Close(keep); });
-    doc->writer.reset();
-    if (!keep) return WRT_OK;
-    if (result == WRT_FAILED) {
-        ShowSaveFailed();
-        return WRT_FAILED;
+    if (!keep) {
+        Guarded(WRT_FAILED, [&] { return doc->writer->Close(false); });
+        return WRT_OK;
     }
+    // What the writer holds is given back before the user is told.
+    const int result = ExplainingFailure([&] {
+        const std::unique_ptr<CWrtBase> writer = std::move(doc->writer);
+        return writer->Close(true);
+    });
+    if (result == WRT_FAILED) return WRT_FAILED;
     if (g_settings.Has(printer_data::kOpenSaved) && IsSafeToOpen(doc->path)) {
         ShellExecuteW(nullptr, nullptr, doc->path, nullptr, nullptr, SW_SHOWDEFAULT);
     }

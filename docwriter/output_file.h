@@ -7,7 +7,8 @@
 
 #include "core/stream.h"
 
-// Whether a file could be made or replaced there now. Asked before a job starts; changes nothing.
+// Whether a file could be made or replaced there now. Asked before a job starts. It changes nothing but for removing
+// the drafts that jobs which have ended, killed perhaps, left in the folder.
 bool CanSaveTo(const std::wstring& path);
 
 // A new file in the user's folder of temporary files, for the writer's own use, deleted when it is closed. Null when
@@ -15,5 +16,5 @@ bool CanSaveTo(const std::wstring& path);
 UniqueHandle CreateScratchFile();
 
 // Has the contents written to a new file, which then takes the path. False when writing answers false or throws, or
-// when the file cannot be made or put in place.
+// when the file cannot be made or put in place; std::bad_alloc passes, for it is no fault of the file.
 bool SaveWhole(const std::wstring& path, const std::function<bool(CKXStream&)>& write);

@@ -14,7 +14,11 @@
 // Bands and masking steps are answered before they are stored. When they cannot be stored after all, the next
 // PageClose answers WRT_UNSUPPORTED, or else Close does; the rest of the page and of the document is stored.
 //
-// Writers show no window: the job interface tells the user when Open or Close answers WRT_FAILED.
+// A page that could not be started, for whatever reason, is refused all the way: its drawing calls and its PageClose
+// answer WRT_NOTHING.
+//
+// Writers show no window: the job interface tells the user when Open or Close answers WRT_FAILED, or throws
+// std::bad_alloc.
 class CWrtBase : Pinned {
 public:
     virtual ~CWrtBase() = default;
@@ -47,8 +51,24 @@ protected:
 
     int ReportLoss() { return std::exchange(hasUnreportedLoss_, false) ? WRT_UNSUPPORTED : WRT_OK; }
 
+    // Whatever the start throws refuses the page, as does an answer other than WRT_OK.
+    template <class Start>
+    int StartPage(Start&& start) noexcept {
+        isPageRefused_ = true;
+        const int result = Guarded(WRT_FAILED, start);
+        isPageRefused_ = result != WRT_OK;
+        return result;
+    }
+
+    bool IsPageRefused() const { return isPageRefused_; }
+    // What a drawing call answers outside a page.
+    int WithoutPage() const { return isPageRefused_ ? WRT_NOTHING : WRT_OK; }
+    // Whether the page that ends now was refused.
+    bool EndPageRefusal() { return std::exchange(isPageRefused_, false); }
+
 private:
     bool hasUnreportedLoss_ = false;
+    bool isPageRefused_ = false;  // until the PageClose of that page
 };
 
 // A clip without figures is the same as none.

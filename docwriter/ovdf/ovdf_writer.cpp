@@ -46,18 +46,23 @@ int CWrtKXP::Close(bool keep) {
 }
 
 int CWrtKXP::PageCreate(const KXPPageInfo& info) {
-    FinishPage();
-    page_ = std::make_unique<OpenPage>();
-    page_->node.SetFlags(KXP_FLAG_COMPRESSED);
-    page_->node.GetPageInfo() = info;
-    return WRT_OK;
+    return StartPage([&] {
+        FinishPage();
+        auto page = std::make_unique<OpenPage>();
+        page->node.SetFlags(KXP_FLAG_COMPRESSED);
+        page->node.GetPageInfo() = info;
+        page_ = std::move(page);
+        return WRT_OK;
+    });
 }
 
 int CWrtKXP::PageClose() {
+    if (EndPageRefusal()) return WRT_NOTHING;
     FinishPage();
     return ReportLoss();
 }
 
+// A page that cannot be finished for want of memory stays open, and is finished by the next PageCreate or Close.
 void CWrtKXP::FinishPage() {
     if (!page_) return;
     FlushImageBands();
@@ -67,6 +72,7 @@ void CWrtKXP::FinishPage() {
 
 int CWrtKXP::TextOut(const KXPText& text, const KXFontInfo& font, const KXFontFile* fontFile, const KXPPath* clip,
                      const KXPBack* back, const KXPMix* mix) {
+    if (IsPageRefused()) return WithoutPage();
     if (page_) FlushImageBands();
     std::optional<GlyphSource> glyphs;
     if (fontFile && fontFile->embed) {
@@ -90,7 +96,7 @@ int CWrtKXP::TextOut(const KXPText& text, const KXFontInfo& font, const KXFontFi
 
 int CWrtKXP::Glyph(const KXPPath& path, const KXPPath* clip, const KXPPen* pen, const KXPBrush* brush,
                    const KXPBitmap* mask, const POINT* brushOrigin, const KXPMix* mix) {
-    if (!page_) return WRT_OK;
+    if (IsPageRefused() || !page_) return WithoutPage();
     // Asked first, so that a refused call does not leave its mask behind.
     const bool hasPattern = IsBrushOfKind(brush, KXP_BRUSH_PATTERN);
     if (hasPattern && !(brush->pattern && encoder_.CanEncode(*brush->pattern))) return WRT_UNSUPPORTED;
@@ -108,7 +114,7 @@ int CWrtKXP::Glyph(const KXPPath& path, const KXPPath* clip, const KXPPen* pen, 
 
 int CWrtKXP::Image(const KXPBitmap& image, const KXPBitmap* mask, const KXPPath* clip, const KXPBltPos& position,
                    const KXPMix* mix) {
-    if (!page_) return WRT_OK;
+    if (IsPageRefused() || !page_) return WithoutPage();
     // Asked now, because a band is encoded only after its call has been answered.
     if (!encoder_.CanEncode(image) || (mask && !encoder_.CanEncode(*mask))) return WRT_UNSUPPORTED;
     if (IsBand(image, mask, clip, mix) && page_->bands.Offer(image, position, [this] { FlushImageBands(); })) {

@@ -2,33 +2,6 @@
 
 #include <zlib.h>
 
-#include <utility>
-
-#include "docwriter/output_file.h"
-
-PageSpill::PageSpill() : file_(CreateScratchFile()) {}
-
-std::optional<uint64_t> PageSpill::Put(Bytes record) {
-    DWORD written = 0;
-    const LARGE_INTEGER end{.QuadPart = static_cast<LONGLONG>(end_)};
-    if (!file_ || !SetFilePointerEx(file_.get(), end, nullptr, FILE_BEGIN) ||
-        !WriteFile(file_.get(), record.data(), record.size(), &written, nullptr) || written != record.size()) {
-        return std::nullopt;
-    }
-    return std::exchange(end_, end_ + record.size());
-}
-
-void PageSpill::CopyTo(StreamWriter& out, uint64_t offset, uint32_t length) const {
-    ByteBuffer record(length);
-    DWORD read = 0;
-    const LARGE_INTEGER start{.QuadPart = static_cast<LONGLONG>(offset)};
-    if (!SetFilePointerEx(file_.get(), start, nullptr, FILE_BEGIN) ||
-        !ReadFile(file_.get(), record.data(), length, &read, nullptr) || read != length) {
-        throw WriteFailed("a finished page cannot be read back");
-    }
-    out.Append(record);
-}
-
 PackedPage::PackedPage(const CKXPPage& page, PageSpill* spill)
     : CKXPObj(KXP_OBJ_PAGE), bodySize_(page.GetBodySize()), spill_(spill) {
     constexpr size_t kFraming = KXPNodeHeader::kSize + sizeof(KXPPageInfo) + sizeof(uint32_t);
@@ -44,6 +17,8 @@ PackedPage::PackedPage(const CKXPPage& page, PageSpill* spill)
 }
 
 void PackedPage::Write(StreamWriter& out, uint8_t) const {
-    if (spilledAt_) return spill_->CopyTo(out, *spilledAt_, length_);
-    out.Append(record_);
+    if (!spilledAt_) return out.Append(record_);
+    ByteBuffer record(length_);
+    spill_->Read(*spilledAt_, record);
+    out.Append(record);
 }

@@ -1,25 +1,8 @@
-// A finished page, held as the compressed record that the file will have. The records wait in a scratch file until
-// the document is saved, so that a long job takes little memory, and the process heap stays as fast as at its start.
+// A finished page, held as the compressed record that the file will have, in the job's spill until it is saved.
 #pragma once
 
 #include "core/tree.h"
-#include "platform/win/scope.h"
-
-// A scratch file of its own, deleted when it is closed.
-class PageSpill : Pinned {
-public:
-    // Without a file, when none can be made.
-    PageSpill();
-
-    // Where the bytes are now; nothing when they could not be written.
-    std::optional<uint64_t> Put(Bytes record);
-    // Throws WriteFailed.
-    void CopyTo(StreamWriter& out, uint64_t offset, uint32_t length) const;
-
-private:
-    UniqueHandle file_;
-    uint64_t end_ = 0;
-};
+#include "docwriter/page_spill.h"
 
 class PackedPage : public CKXPObj {
 public:

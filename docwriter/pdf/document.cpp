@@ -1,6 +1,9 @@
 #include "docwriter/pdf/document.h"
 
 #include <hpdf_conf.h>
+#include <zlib.h>
+
+#include <algorithm>
 
 #include "core/buffered_io.h"
 #include "docwriter/pdf/memory_stream.h"
@@ -19,9 +22,48 @@ HPDF_STATUS WriteToFile(HPDF_Stream stream, const HPDF_BYTE* bytes, HPDF_UINT si
     });
 }
 
+// Where a stream's bytes are in the spill, and where the library reads in them.
+struct SpilledBytes {
+    const PageSpill& spill;
+    uint64_t offset;
+    HPDF_UINT32 size;
+    HPDF_UINT32 position = 0;
+};
+
+SpilledBytes& SpilledOf(HPDF_Stream stream) {
+    return *static_cast<SpilledBytes*>(stream->attr);
+}
+
+HPDF_STATUS ReadSpilled(HPDF_Stream stream, HPDF_BYTE* buffer, HPDF_UINT* length) {
+    return AsCallback(stream, [&]() -> HPDF_STATUS {
+        SpilledBytes& bytes = SpilledOf(stream);
+        const HPDF_UINT32 rest = bytes.size - std::min(bytes.position, bytes.size);
+        const bool endsEarly = *length > rest;
+        if (endsEarly) *length = rest;
+        bytes.spill.Read(bytes.offset + bytes.position, std::span(buffer, *length));
+        bytes.position += *length;
+        return endsEarly ? HPDF_STREAM_EOF : HPDF_OK;
+    });
+}
+
+// The library only ever reads such a stream from its start.
+HPDF_STATUS SeekSpilled(HPDF_Stream stream, HPDF_INT offset, HPDF_WhenceMode origin) {
+    if (origin != HPDF_SEEK_SET || offset < 0) return HPDF_SetError(stream->error, HPDF_INVALID_OPERATION, 0);
+    SpilledOf(stream).position = offset;
+    return HPDF_OK;
+}
+
+HPDF_INT32 TellSpilled(HPDF_Stream stream) {
+    return static_cast<HPDF_INT32>(SpilledOf(stream).position);
+}
+
+HPDF_UINT32 SizeOfSpilled(HPDF_Stream stream) {
+    return SpilledOf(stream).size;
+}
+
 }  // namespace
 
-PdfDocument::PdfDocument() : doc_(HPDF_New(nullptr, nullptr)) {
+PdfDocument::PdfDocument() : spill_(std::make_unique<PageSpill>()), doc_(HPDF_New(nullptr, nullptr)) {
     if (!doc_) throw PdfError(WRT_NOTHING, "the PDF library gave no document");
     HPDF_SetCompressionMode(get(), HPDF_COMP_ALL);
     HPDF_SetPagesConfiguration(get(), kPagesInGroup);
@@ -30,8 +72,13 @@ PdfDocument::PdfDocument() : doc_(HPDF_New(nullptr, nullptr)) {
 }
 
 void PdfDocument::Check(int result) const {
-    if (HPDF_GetError(get()) == HPDF_OK) return;
+    const HPDF_STATUS error = HPDF_GetError(get());
+    if (error == HPDF_OK) return;
+    const bool isShortOfMemory =
+        error == HPDF_FAILD_TO_ALLOC_MEM ||
+        (error == HPDF_ZLIB_ERROR && static_cast<int>(HPDF_GetErrorDetail(get())) == Z_MEM_ERROR);
     HPDF_ResetError(get());
+    if (isShortOfMemory) throw std::bad_alloc();
     throw PdfError(result, "the PDF library failed");
 }
 
@@ -55,14 +102,38 @@ void PdfDocument::Compress(HPDF_Dict object) const {
     // The library names a filter only when it applies the filter itself.
     object->filter = HPDF_STREAM_FILTER_NONE;
     object->write_fn = [](HPDF_Dict, HPDF_Stream out) { return HPDF_Stream_WriteStr(out, "/Filter /FlateDecode\n"); };
+    Spill(object->stream);
+}
+
+// What cannot be spilled stays in memory.
+void PdfDocument::Spill(HPDF_Stream stream) const {
+    std::optional<uint64_t> offset;
+    for (HPDF_UINT i = 0; i < HPDF_MemStream_GetBufCount(stream); ++i) {
+        HPDF_UINT length = 0;
+        const HPDF_BYTE* piece = HPDF_MemStream_GetBufPtr(stream, i, &length);
+        const auto at = spill_->Put(BytesAt(piece, length));
+        if (!at) return;
+        if (!offset) offset = at;
+    }
+    if (!offset) return;
+    auto bytes = std::unique_ptr<SpilledBytes>(new (std::nothrow) SpilledBytes{*spill_, *offset, stream->size});
+    UniquePdfStream spilled(
+        bytes ? HPDF_CallbackReader_New(doc_->mmgr, ReadSpilled, SeekSpilled, TellSpilled, SizeOfSpilled, nullptr)
+              : nullptr);
+    if (!spilled) return HPDF_ResetError(get());
+    spilled->attr = bytes.release();
+    spilled->free_fn = [](HPDF_Stream ending) { delete &SpilledOf(ending); };
+    std::swap(*stream, *spilled);
 }
 
 void PdfDocument::EmptyStreamsFrom(HPDF_UINT firstObject) const {
     for (HPDF_UINT i = firstObject; i < doc_->xref->entries->count; ++i) {
         const auto object = static_cast<HPDF_Dict>(HPDF_Xref_GetEntry(doc_->xref, i)->obj);
-        if ((object->header.obj_class & HPDF_OCLASS_ANY) != HPDF_OCLASS_DICT) continue;
+        if ((object->header.obj_class & HPDF_OCLASS_ANY) != HPDF_OCLASS_DICT || !object->stream) continue;
         HPDF_MemStream_FreeData(object->stream);
+        if (object->stream->read_fn == ReadSpilled) SpilledOf(object->stream).size = 0;
         object->filter = HPDF_STREAM_FILTER_NONE;
+        object->write_fn = nullptr;
     }
 }
 

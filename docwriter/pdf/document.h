@@ -3,11 +3,14 @@
 
 #include <hpdf.h>
 
+#include <memory>
+#include <new>
 #include <stdexcept>
 
 #include "api/doc_writer.h"
 #include "core/bytes.h"
 #include "core/stream.h"
+#include "docwriter/page_spill.h"
 #include "platform/win/scope.h"
 
 // A request that was not stored.
@@ -29,7 +32,7 @@ public:
     HPDF_Doc get() const { return doc_.get(); }
 
     // An error that stays set in the library makes it refuse everything, even saving. This clears it, and throws it
-    // as a PdfError with that result.
+    // as a PdfError with that result, or as std::bad_alloc when memory ran short.
     void Check(int result = WRT_UNSUPPORTED) const;
 
     // What a library call gave, unless it failed.
@@ -43,8 +46,9 @@ public:
     // An object with the contents, to be compressed when it is saved.
     HPDF_Dict NewStream(Bytes contents) const;
 
-    // Compresses a finished stream object now. The library would keep it as it is until the end of the job, and a
-    // few dozen scanned pages would use up the memory.
+    // Compresses a finished stream object now, and moves it out of memory until the document is saved. The library
+    // would keep it as it is until the end of the job, and a long report would use up the memory. Nothing may be
+    // written to the stream afterwards.
     void Compress(HPDF_Dict object) const;
 
     // The library keeps, and saves, even the objects that it could not complete. When making a stream object throws,
@@ -65,7 +69,9 @@ public:
 
 private:
     void EmptyStreamsFrom(HPDF_UINT firstObject) const;
+    void Spill(HPDF_Stream stream) const;
 
+    std::unique_ptr<PageSpill> spill_;  // before the document, whose streams read from it
     Unique<HPDF_Doc, HPDF_Free> doc_;
 };
 
@@ -74,6 +80,8 @@ private:
 template <class Body>
 HPDF_STATUS AsCallback(HPDF_Stream stream, Body&& body) noexcept try {
     return body();
+} catch (const std::bad_alloc&) {
+    return HPDF_SetError(stream->error, HPDF_FAILD_TO_ALLOC_MEM, 0);
 } catch (...) {
     return HPDF_SetError(stream->error, HPDF_FILE_IO_ERROR, 0);
 }

@@ -1,9 +1,12 @@
 #include "docwriter/pdf/page.h"
 
+#include <hpdf_conf.h>
+
 #include <algorithm>
 #include <cmath>
 
 #include "core/path.h"
+#include "docwriter/pdf/memory_stream.h"
 #include "docwriter/writer.h"
 
 // The library's headers leave it out.
@@ -146,7 +149,53 @@ void PdfPage::SetSize(const KXPPageInfo& info) {
 void PdfPage::Finish() {
     const bool isWhole = Contents()->stream->write_fn != nullptr;
     doc_.Compress(Contents());
+    Guarded(false, [&] { return Compact(); });
     if (!isWhole) throw PdfError(WRT_UNSUPPORTED, "the page is cut short");
+}
+
+// A finished page keeps only what the file will have of it: its dictionary, written out now as it would be at the
+// end. The library's own record of the page, with its drawing state and its resources, would stay until the job ends.
+bool PdfPage::Compact() {
+    // Failing, it leaves the page as it was, and no error in the library.
+    const auto failed = [&] {
+        HPDF_ResetError(doc_.get());
+        return false;
+    };
+    const UniquePdfStream out(HPDF_MemStream_New(page_->mmgr, HPDF_STREAM_BUF_SIZ));
+    if (!out) return failed();
+    for (HPDF_UINT i = 0; i < page_->list->count; ++i) {
+        const auto element = static_cast<HPDF_DictElement>(HPDF_List_ItemAt(page_->list, i));
+        if (static_cast<HPDF_Obj_Header*>(element->value)->obj_id & HPDF_OTYPE_HIDDEN) continue;
+        HPDF_Stream_WriteEscapeName(out.get(), element->key);
+        HPDF_Stream_WriteChar(out.get(), ' ');
+        HPDF_Obj_Write(element->value, out.get(), nullptr);
+        HPDF_Stream_WriteStr(out.get(), "\012");
+    }
+    auto written = std::make_unique<std::string>(out->size, '\0');
+    HPDF_UINT size = out->size;
+    HPDF_Stream_Seek(out.get(), 0, HPDF_SEEK_SET);
+    HPDF_Stream_Read(out.get(), reinterpret_cast<HPDF_BYTE*>(written->data()), &size);
+    if (HPDF_GetError(doc_.get()) != HPDF_OK || size != written->size()) return failed();
+
+    for (HPDF_UINT i = 0; i < page_->list->count; ++i) {
+        const auto element = static_cast<HPDF_DictElement>(HPDF_List_ItemAt(page_->list, i));
+        HPDF_Obj_Free(page_->mmgr, element->value);
+        HPDF_FreeMem(page_->mmgr, element);
+    }
+    HPDF_List_Clear(page_->list);
+    const auto attr = static_cast<HPDF_PageAttr>(page_->attr);
+    HPDF_GState_Free(page_->mmgr, attr->gstate);
+    HPDF_FreeMem(page_->mmgr, attr);
+
+    page_->attr = written.release();
+    page_->before_write_fn = nullptr;
+    page_->free_fn = [](HPDF_Dict page) { delete static_cast<std::string*>(page->attr); };
+    page_->write_fn = [](HPDF_Dict page, HPDF_Stream stream) {
+        const auto& entries = *static_cast<const std::string*>(page->attr);
+        return HPDF_Stream_Write(stream, reinterpret_cast<const HPDF_BYTE*>(entries.data()), entries.size());
+    };
+    page_ = nullptr;
+    return true;
 }
 
 void PdfPage::SetFillColour(COLORREF colour) {

@@ -31,7 +31,7 @@ public:
     // Adds the page to the document. Throws PdfError.
     PdfPage(const PdfDocument& doc, const KXPPageInfo& info);
 
-    // Nothing can be drawn afterwards. Throws PdfError.
+    // Nothing can be drawn afterwards, nor anything asked. Throws PdfError.
     void Finish();
 
     HPDF_Page get() const { return page_; }
@@ -63,6 +63,7 @@ private:
     class PathSink;
 
     void SetSize(const KXPPageInfo& info);
+    bool Compact();
     void LayPaper();
     std::string NameOf(HPDF_Image image);
 

@@ -62,10 +62,6 @@ int CWrtPDF::Attempt(Body&& body, Blame blame) {
     }
 }
 
-int CWrtPDF::WithoutPage() const {
-    return isPageRefused_ ? WRT_NOTHING : WRT_OK;
-}
-
 void CWrtPDF::PdfFlushBands() {
     Attempt(
         [&] {
@@ -107,14 +103,11 @@ int CWrtPDF::Close(bool keep) {
 int CWrtPDF::PageCreate(const KXPPageInfo& info) {
     if (!document_) return WRT_NOTHING;
     if (page_) return WRT_OK;
-    const int result = Attempt([&] { page_ = std::make_unique<OpenPage>(*document_, info); });
-    isPageRefused_ = result != WRT_OK;
-    return result;
+    return StartPage([&] { return Attempt([&] { page_ = std::make_unique<OpenPage>(*document_, info); }); });
 }
 
-// A page that was refused was not stored either.
 int CWrtPDF::PageClose() {
-    if (std::exchange(isPageRefused_, false)) return WRT_NOTHING;
+    if (EndPageRefusal()) return WRT_NOTHING;
     FinishPage();
     return ReportLoss();
 }

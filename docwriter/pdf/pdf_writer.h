@@ -38,8 +38,6 @@ private:
     // blame; otherwise whatever it throws is noted as a loss.
     template <class Body>
     int Attempt(Body&& body, Blame blame = Blame::PresentCall);
-    // What a drawing call answers outside a page.
-    int WithoutPage() const;
 
     void PdfFlushBands();
     void FlushSteps();
@@ -50,5 +48,4 @@ private:
     std::wstring path_;
     std::unique_ptr<OpenDocument> document_;
     std::unique_ptr<OpenPage> page_;
-    bool isPageRefused_ = false;  // until the PageClose of that page
 };

@@ -6,10 +6,12 @@
 #include <set>
 
 #include "docwriter/output_file.h"
+#include "platform/win/library.h"
 #include "tests/docwriter/written_document.h"
 #include "tests/support/dialogs.h"
 #include "tests/support/files.h"
 #include "tests/support/printer_data.h"
+#include "tests/support/process.h"
 #include "tests/support/test.h"
 #include "tests/support/wait.h"
 
@@ -43,17 +45,7 @@ public:
 
     std::wstring Path(const std::wstring& name) const { return folder_ + L'\\' + name; }
 
-    Names Files() const {
-        Names names;
-        WIN32_FIND_DATAW found;
-        const Unique<HANDLE, FindClose> search(FindFirstFileW(Path(L"*").c_str(), &found));
-        do {
-            names.insert(found.cFileName);
-        } while (FindNextFileW(search.get(), &found));
-        names.erase(L".");
-        names.erase(L"..");
-        return names;
-    }
+    Names Files() const { return FilesIn(folder_); }
 
 private:
     std::wstring folder_;
@@ -251,4 +243,37 @@ TEST_CASE("a call without its document or its records does nothing") {
     CHECK(library.Wrt_Image(job.doc(), nullptr, nullptr, nullptr, &position, nullptr) == WRT_NOTHING);
     CHECK(library.Doc_Close(nullptr, true) == WRT_OK);
     CHECK(job.Read().Objects().empty());
+}
+
+TEST_CASE("a job killed in the middle of Doc_Close leaves nothing that the next job does not remove") {
+    for (const std::wstring format : {L"pdf", L"ovdf"}) {
+        CAPTURE(format);
+        const std::wstring folder = L"killed-" + format;
+        CreateDirectoryW(folder.c_str(), nullptr);
+        const Names usersFiles{L"notes.tmp", L"~ovd.tmp", L"~ovd00000001-0001.txt"};
+        for (const std::wstring& name : usersFiles) {
+            SaveFile(folder + L"\\" + name, kOldContents);
+        }
+        const std::wstring killed = folder + L"\\killed." + format;
+        const std::wstring ready = L"ready." + format;
+        {
+            const Process writer(BesideModule(L"closing_job.exe"), killed + L" 200 " + ready);
+            REQUIRE(WaitUntil([&] { return FileExists(ready); }));
+            // The file cannot be replaced while it is held open, so the writer tries again, with its draft beside it.
+            const UniqueHandle held =
+                OwnFile(CreateFileW(killed.c_str(), GENERIC_READ, 0, nullptr, CREATE_NEW, 0, nullptr));
+            REQUIRE(held);
+            REQUIRE(WaitUntil([&] { return FilesIn(folder).size() == usersFiles.size() + 2; }));
+            writer.Kill();
+        }
+        DeleteFileW(killed.c_str());
+        REQUIRE(FilesIn(folder).size() == usersFiles.size() + 1);
+
+        PrintJob next(folder + L"\\next." + format);
+        next.NewPage();
+        next.Finish();
+        Names expected = usersFiles;
+        expected.insert(L"next." + format);
+        CHECK(FilesIn(folder) == expected);
+    }
 }

@@ -1,9 +1,14 @@
 // Jobs that run out of memory: what is lost is reported, and the rest is saved.
+#include <map>
+#include <set>
+#include <sstream>
+
 #include "tests/docwriter/memory_shortage.h"
 #include "tests/docwriter/written_document.h"
 #include "tests/support/dialogs.h"
 #include "tests/support/files.h"
 #include "tests/support/pdf_judge.h"
+#include "tests/support/printer_data.h"
 #include "tests/support/sample_pages.h"
 #include "tests/support/test.h"
 
@@ -97,4 +102,127 @@ TEST_CASE("a PDF page that breaks off is reported, and the next one is whole") {
     job.Text(100, 100, L"second");
     job.Finish();
     CHECK(RunOnHost("pdftotext -q cut.pdf - | tr -dc a-z") == "firstsecond");
+}
+
+namespace {
+
+const std::wstring kOutOfMemory = L"Memory is not enough, the document cannot be finished!";
+
+// The runs of a document as its reader finds them, one word each.
+std::set<std::wstring> WordsIn(const std::wstring& path) {
+    std::set<std::wstring> words;
+    if (path.ends_with(L".pdf")) {
+        std::wistringstream text(PdfJudge(path).Text());
+        for (std::wstring word; text >> word;)
+            words.insert(word);
+        return words;
+    }
+    WrittenDocument document(path);
+    for (int page = 0; page < document.File().GetDoc().GetPageCount(); ++page) {
+        for (const auto& object : document.Objects(page)) {
+            if (const auto text = DecodeText(*object)) words.insert(std::wstring(text->get()->text, text->Length()));
+        }
+    }
+    return words;
+}
+
+}  // namespace
+
+TEST_CASE("no call answers that it stored what the document lacks, wherever memory runs out") {
+    enum Shortage { kInPageCreate, kInFirstDrawing, kInPageClose, kInDocClose, kNowhere };
+    for (const std::wstring name : {L"short.pdf", L"short.ovdf"}) {
+        for (const Shortage shortage : {kInPageCreate, kInFirstDrawing, kInPageClose, kInDocClose}) {
+            CAPTURE(name);
+            CAPTURE(shortage);
+            const std::wstring folder = L"short" + std::to_wstring(shortage) + name.substr(6);
+            const std::wstring path = folder + L"/" + name;
+            CreateDirectoryW(folder.c_str(), nullptr);
+            const DocWriterLibrary& library = DocWriter();
+            const auto refusing = [&](Shortage at, auto&& call) {
+                std::optional<MemoryShortage> refused;
+                if (at == shortage) refused.emplace([](size_t) { return true; });
+                return call();
+            };
+            std::map<std::wstring, int> answers;  // what Wrt_TextOut answered for each word
+            const auto text = [&](WrtDocHandle* doc, int y, const std::wstring& word, bool isFirst = false) {
+                const TestRun run(100, y, word);
+                answers[word] = refusing(isFirst ? kInFirstDrawing : kNowhere, [&] {
+                    return library.Wrt_TextOut(doc, run.text.get(), &run.font, &run.file, nullptr, nullptr, &run.mix);
+                });
+            };
+
+            PrintJob job(path);
+            WrtDocHandle* doc = job.doc();
+            REQUIRE(library.Page_Create(doc, &kA4Page) == WRT_OK);
+            text(doc, 100, L"alpha");
+            REQUIRE(library.Page_Close(doc) == WRT_OK);
+
+            const int created = refusing(kInPageCreate, [&] { return library.Page_Create(doc, &kA4Page); });
+            text(doc, 100, L"bravo", true);
+            text(doc, 200, L"charlie");
+            const int closed = refusing(kInPageClose, [&] { return library.Page_Close(doc); });
+            if (created != WRT_OK) {
+                CHECK(answers[L"bravo"] == WRT_NOTHING);
+                CHECK(answers[L"charlie"] == WRT_NOTHING);
+                CHECK(closed == WRT_NOTHING);
+            }
+
+            REQUIRE(library.Page_Create(doc, &kA4Page) == WRT_OK);
+            text(doc, 100, L"delta");
+            REQUIRE(library.Page_Close(doc) == WRT_OK);
+
+            const DialogScript user({DialogScript::Answer(IDOK)});
+            const int saved = refusing(kInDocClose, [&] { return CloseKeeping(job); });
+            CHECK((saved == WRT_OK) == (shortage != kInDocClose));
+            if (saved != WRT_OK) {
+                REQUIRE(user.Shown().size() == 1);
+                CHECK(user.Shown()[0].message == kOutOfMemory);
+                CHECK(FilesIn(folder).empty());
+                continue;
+            }
+            CHECK(user.Shown().empty());
+            const auto found = WordsIn(path);
+            for (const auto& [word, answer] : answers) {
+                CAPTURE(word);
+                CHECK((answer != WRT_OK || found.contains(word)));
+            }
+            CHECK(found.contains(L"alpha"));
+            CHECK(found.contains(L"delta"));
+            CHECK(FilesIn(folder) == std::set{name});
+        }
+    }
+}
+
+TEST_CASE("with no memory at all every export answers, and says that it failed") {
+    for (const std::wstring path : {L"none.pdf", L"none.ovdf"}) {
+        CAPTURE(path);
+        const DocWriterLibrary& library = DocWriter();
+        {
+            const MemoryShortage shortage([](size_t) { return true; });
+            CHECK_THROWS(PrintJob(path));  // Lib_Initialize, then Doc_Create answers that it started nothing
+        }
+        PrintJob job(path);
+        const TestRun run(100, 100, L"lost");
+        const OwnedBitmap picture = Photograph(20, 20);
+        const KXPBltPos position{.dst = {0, 0, 20, 20}, .src = {0, 0, 20, 20}};
+        const auto box = OwnedPath::Box({0, 0, 10, 10});
+        const KXPBrush brush{.kind = KXP_BRUSH_SOLID};
+        const DialogScript user({DialogScript::Answer(IDOK)});
+        {
+            const MemoryShortage shortage([](size_t) { return true; });
+            CHECK(library.Lib_Initialize(TestPrinter()) != nullptr);
+            CHECK(library.Doc_Create(path.c_str()) == nullptr);
+            CHECK(library.Lib_CheckEmbed(L"Arial") <= 1);
+            CHECK(library.Page_Create(job.doc(), &kA4Page) != WRT_OK);
+            CHECK(library.Wrt_TextOut(job.doc(), run.text.get(), &run.font, &run.file, nullptr, nullptr, &run.mix) !=
+                  WRT_OK);
+            CHECK(library.Wrt_Glyph(job.doc(), box.get(), nullptr, nullptr, &brush, nullptr, nullptr, nullptr) !=
+                  WRT_OK);
+            CHECK(library.Wrt_Image(job.doc(), picture.get(), nullptr, nullptr, &position, nullptr) != WRT_OK);
+            CHECK(library.Page_Close(job.doc()) != WRT_OK);
+            library.Lib_Uninitialize();
+            CHECK(CloseKeeping(job) != WRT_OK);
+        }
+        CHECK(!FileExists(path));
+    }
 }

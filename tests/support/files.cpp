@@ -1,6 +1,7 @@
 #include "tests/support/files.h"
 
 #include "core/stream.h"
+#include "platform/win/handle.h"
 #include "platform/win/library.h"
 #include "platform/win/text.h"
 
@@ -38,4 +39,16 @@ ByteBuffer Hex(std::string_view digits) {
         bytes.push_back(std::stoi(packed.substr(i, 2), nullptr, 16));
     }
     return bytes;
+}
+
+std::set<std::wstring> FilesIn(const std::wstring& folder) {
+    std::set<std::wstring> names;
+    WIN32_FIND_DATAW found;
+    const Unique<HANDLE, FindClose> search(FindFirstFileW((folder + L"\\*").c_str(), &found));
+    for (bool more = search.get() != INVALID_HANDLE_VALUE; more; more = FindNextFileW(search.get(), &found)) {
+        names.insert(found.cFileName);
+    }
+    names.erase(L".");
+    names.erase(L"..");
+    return names;
 }

@@ -1,6 +1,7 @@
 // Files and bytes for tests. Each test program starts in an empty working folder of its own.
 #pragma once
 
+#include <set>
 #include <string>
 
 #include "core/bytes.h"
@@ -13,6 +14,8 @@ ByteBuffer LoadFile(const std::wstring& path);
 void SaveFile(const std::wstring& path, Bytes bytes);
 
 bool FileExists(const std::wstring& path);
+// The names of the files and folders in a folder.
+std::set<std::wstring> FilesIn(const std::wstring& folder);
 
 // Bytes written out by hand: Hex("4F 56 44 00").
 ByteBuffer Hex(std::string_view digits);

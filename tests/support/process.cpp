@@ -73,3 +73,8 @@ std::string Process::Output() const {
     ReadFile(output_.get(), text.data(), text.size(), &size, &fromStart);
     return text.erase(size);
 }
+
+void Process::Kill() const {
+    TerminateProcess(process_.get(), EXIT_FAILURE);
+    ExitCode();
+}

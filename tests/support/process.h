@@ -21,6 +21,9 @@ public:
     // Waits for the program's next dialog: a visible and enabled one that was not answered before. Throws.
     HWND NextDialog() const;
 
+    // Ends the program at once, as a crash would, and waits until it is gone.
+    void Kill() const;
+
     // Waits for the end. Throws when it does not come.
     DWORD ExitCode() const;
     // None when the end does not come within the limit.
