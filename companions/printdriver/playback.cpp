@@ -30,6 +30,16 @@ void PlayAsLongText(HDC dc, const Record& record) {
     record.PlayInstead(fields, BytesAt(call.text.data(), call.text.size() * sizeof(wchar_t)));
 }
 
+// GDI would take time that grows with the square of the count of its rectangles. False for a record that removes the
+// clip, which GDI is left to play.
+bool PlayClipRegion(Surface& surface, const Record& record) {
+    ByteReader in = record.From(sizeof(EMR));
+    const uint32_t size = in.U32(), mode = in.U32();
+    if (size == 0) return false;
+    const auto header = in.Get<RGNDATAHEADER>();
+    return surface.Clip().Select(in.GetMany<std::vector<RECT>>(header.nCount), mode);
+}
+
 }  // namespace
 
 bool MakesPatternedPen(const Record& record) {
@@ -50,6 +60,12 @@ void Play(Surface& surface, const Record& record, bool inPath) {
             break;
         case EMR_EXTCREATEPEN:
             if (MakesPatternedPen(record)) return PlayAsGreyPen(record);
+            break;
+        case EMR_HEADER:
+            surface.Clip().Begin();
+            break;
+        case EMR_EXTSELECTCLIPRGN:
+            if (PlayClipRegion(surface, record)) return;
             break;
         case EMR_SELECTCLIPPATH:
             surface.Clip().RememberPath();

@@ -7,11 +7,7 @@ namespace {
 
 UniqueRegion ReadRegion(const Record& record, size_t offset) {
     ByteReader in = record.From(offset);
-    const Bytes data = in.Rest();
-    const size_t size = sizeof(RGNDATAHEADER) + in.Take(in.Get<RGNDATAHEADER>().nCount, sizeof(RECT)).size();
-    UniqueRegion region(ExtCreateRegion(nullptr, size, reinterpret_cast<const RGNDATA*>(data.data())));
-    if (!region) throw Malformed("a region is not valid");
-    return region;
+    return RegionOfBoxes(in.GetMany<std::vector<RECT>>(in.Get<RGNDATAHEADER>().nCount));
 }
 
 // Leaves of a region only its rim.
