@@ -22,9 +22,9 @@ void UnwrapAddedRecords(std::vector<DWORD>& words) {
 
 }  // namespace
 
-void SavePage(const std::wstring& path, const std::function<void(HDC)>& draw) {
-    constexpr LONG kFrameSide = kPageSide * 2540 / 96;
-    const RECT frame{0, 0, kFrameSide, kFrameSide};
+void SavePage(const std::wstring& path, const std::function<void(HDC)>& draw, LONG side) {
+    const LONG frameSide = side * 2540 / 96;
+    const RECT frame{0, 0, frameSide, frameSide};
     const HDC dc = CreateEnhMetaFileW(nullptr, path.c_str(), &frame, nullptr);
     SetBkMode(dc, TRANSPARENT);
     draw(dc);

@@ -11,7 +11,8 @@
 // Logical units are pixels at 96 dots per inch.
 constexpr int kPageSide = 192;
 
-void SavePage(const std::wstring& path, const std::function<void(HDC)>& draw);
+// A square page of that many pixels a side.
+void SavePage(const std::wstring& path, const std::function<void(HDC)>& draw, LONG side = kPageSide);
 
 // Adds a record that no call of GDI would write on every system.
 void AddRecord(HDC dc, DWORD type, const std::vector<DWORD>& fields);
