@@ -324,7 +324,7 @@ Variant MakeVariant(const std::vector<ByteBuffer>& pages, uint32_t seed) {
                         bitsSize = 8 * 8 * 4 + 4 * (1 + random() % 64);
                 }
             }
-            const bool plain = compression == BI_RGB || compression == BI_BITFIELDS;
+            const bool plain = compression == BI_RGB || (compression == BI_BITFIELDS && usage == DIB_RGB_COLORS);
             if (depth == 32 && plain && usage <= DIB_PAL_COLORS && bitsSize == 8 * 8 * 4) depth = 5;
             bytes = WithRecordsAfter(bytes, random() % (records.size() - 1),
                                      RecordOf(EMR_ALPHABLEND, BlendFields(depth, compression, usage, bitsSize)), 1);
@@ -457,6 +457,7 @@ TEST_CASE("a page that OVDPrint cannot print safely as it is is named, and the s
              AddBlend(dc, 3, BI_RGB, DIB_RGB_COLORS);
              AddBlend(dc, 8, BI_RLE8, DIB_RGB_COLORS);
              AddBlend(dc, 32, BI_RGB, 7);
+             AddBlend(dc, 32, BI_BITFIELDS, DIB_PAL_COLORS);
              DrawFigures(dc);
          }},
         {L"wide-font.emf",
