@@ -189,35 +189,40 @@ public:
     Translator(Surface& surface, FaceCache& faces) : surface_(surface), dc_(surface.Dc()), faces_(faces) {}
 
     // Prints what the record draws, and has GDI follow it. False for a damaged record, which GDI must not see.
-    bool Print(const Record& record) try {
-        CheckRecord(record);
-        CheckState(record);
-        CheckSize(record);
-        const bool translated = Translate(record);
-        if (StrokesWithPen(record.Type()) && !inPath_ && NarrowedPen(dc_, WidestPen())) {
-            surface_.Mend("a pen far wider than the page, which is drawn as wide as twice its diagonal");
-        }
-        const bool movesPosition = IsTextRecord(record.Type()) && GetTextAlign(dc_) & TA_UPDATECP;
-        if (!translated || movesPosition || surface_.HasBackdrop()) Follow(record);
-        return true;
-    } catch (const std::bad_alloc&) {
-        Omit(record, "there is not enough memory");
-        return false;
-    } catch (const std::exception& fault) {
-        Omit(record, fault.what());
-        return false;
+    bool Print(const Record& record) {
+        return Named(record, [&] {
+            CheckRecord(record);
+            CheckState(record);
+            CheckSize(record);
+            const bool translated = Translate(record);
+            if (StrokesWithPen(record.Type()) && !inPath_ && NarrowedPen(dc_, WidestPen())) {
+                surface_.Mend("a pen far wider than the page, which is drawn as wide as twice its diagonal");
+            }
+            const bool movesPosition = IsTextRecord(record.Type()) && GetTextAlign(dc_) & TA_UPDATECP;
+            if (!translated || movesPosition || surface_.HasBackdrop()) Follow(record);
+        });
     }
 
-    // The records that GDI has been given before.
-    void FollowAgain(const Record& record) try { Follow(record); } catch (const std::bad_alloc&) {
-        Omit(record, "there is not enough memory");
-    } catch (const std::exception& fault) {
-        Omit(record, fault.what());
+    // A record that GDI has been given before.
+    void FollowAgain(const Record& record) {
+        Named(record, [&] { Follow(record); });
     }
 
 private:
-    void Omit(const Record& record, const std::string& because) {
+    // False when the step fails, which names the record and why.
+    template <class Step>
+    bool Named(const Record& record, Step step) {
+        std::string because;
+        try {
+            step();
+            return true;
+        } catch (const std::bad_alloc&) {
+            because = "there is not enough memory";
+        } catch (const std::exception& fault) {
+            because = fault.what();
+        }
         surface_.Omit("a record of type " + std::to_string(record.Type()) + ", because " + because);
+        return false;
     }
 
     void Follow(const Record& record) {
@@ -247,6 +252,7 @@ private:
         const LONG relative = record.As<EMRRESTOREDC>().iRelative;
         if (relative < 0 && -relative <= savedStates_) savedStates_ += relative;
     }
+
     // A line twice as wide as the page's diagonal covers the whole page wherever on the page it runs, so any wider one
     // paints the same.
     double WidestPen() const {
@@ -401,6 +407,9 @@ PageLayout LayOut(const Metafile& metafile, const LibSettings& settings) {
     return {size, frame, dpi, {dpi / metafile.SourceDpiX(), dpi / metafile.SourceDpiY()}};
 }
 
+constexpr char kNoRoomToMix[] =
+    "what mixes with the page below it, because the page is too large for that; lower the resolution";
+
 // For each record that has been dealt with, whether it is sound.
 using Progress = std::vector<bool>;
 
@@ -434,9 +443,7 @@ void PrintBegunPage(Job& job, FaceCache& faces, const Metafile& metafile, const 
         backdrop.emplace(layout.size);
     } catch (const std::exception&) {
         plain.emplace(job, layout, nullptr, omissions);
-        plain->LeaveOutMixing(
-            "what mixes with the page below it, because the page is too large for that; lower the "
-            "resolution");
+        plain->LeaveOutMixing(kNoRoomToMix);
         return PrintRecords(*plain, faces, metafile, progress);
     }
     Surface surface(job, layout, &*backdrop, omissions);
