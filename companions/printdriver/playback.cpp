@@ -3,6 +3,7 @@
 #include "companions/printdriver/blits.h"
 #include "companions/printdriver/dc_state.h"
 #include "companions/printdriver/pen.h"
+#include "companions/printdriver/regions.h"
 #include "companions/printdriver/text_records.h"
 
 namespace {
@@ -57,7 +58,10 @@ void Play(Surface& surface, const Record& record, bool inPath) {
         case EMR_FILLRGN:
         case EMR_FRAMERGN:
             if (record.As<EMRFILLRGN>().ihBrush & ENHMETA_STOCK_OBJECT) return;
-            break;
+            return PlayRegion(dc, record);
+        case EMR_PAINTRGN:
+        case EMR_INVERTRGN:
+            return PlayRegion(dc, record);
         case EMR_EXTCREATEPEN:
             if (MakesPatternedPen(record)) return PlayAsGreyPen(record);
             break;
