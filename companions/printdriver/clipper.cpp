@@ -1,6 +1,7 @@
 #include "companions/printdriver/clipper.h"
 
 #include "companions/printdriver/dc_state.h"
+#include "core/bytes.h"
 #include "platform/win/gdi.h"
 
 namespace {
@@ -34,6 +35,55 @@ UniqueRegion RegionOf(const Outline& shape) {
 }
 
 }  // namespace
+
+UniqueRegion RegionOfBoxes(std::span<const RECT> boxes) {
+    // Few enough for GDI to join quickly.
+    constexpr size_t kPiece = 64;
+    struct Part {
+        UniqueRegion region;
+        size_t boxes;
+    };
+    std::vector<Part> parts;  // ever fewer boxes towards the end
+    const auto joinLast = [&] {
+        Part last = std::move(parts.back());
+        parts.pop_back();
+        CombineRgn(parts.back().region.get(), parts.back().region.get(), last.region.get(), RGN_OR);
+        parts.back().boxes += last.boxes;
+    };
+    for (size_t first = 0; first < boxes.size(); first += kPiece) {
+        const auto piece = boxes.subspan(first, std::min(kPiece, boxes.size() - first));
+        ByteWriter data;
+        data.Put(RGNDATAHEADER{sizeof(RGNDATAHEADER), RDH_RECTANGLES, DWORD(piece.size())});
+        data.PutMany(piece.data(), piece.size());
+        const ByteBuffer bytes = data.Finish();
+        UniqueRegion region(ExtCreateRegion(nullptr, bytes.size(), reinterpret_cast<const RGNDATA*>(bytes.data())));
+        if (!region) throw std::bad_alloc();
+        parts.push_back({std::move(region), piece.size()});
+        while (parts.size() > 1 && parts[parts.size() - 2].boxes <= parts.back().boxes)
+            joinLast();
+    }
+    while (parts.size() > 1)
+        joinLast();
+    return parts.empty() ? BoxRegion({}) : std::move(parts.back().region);
+}
+
+void Clipper::Begin() {
+    device_ = TransformOf(dc_);
+}
+
+bool Clipper::Select(std::span<const RECT> boxes, int mode) {
+    if (!device_.KeepsAxes()) return false;
+    std::vector<RECT> onPage;
+    onPage.reserve(boxes.size());
+    for (const auto [left, top, right, bottom] : boxes) {
+        const Point corner = device_(PointAt(left, top)), opposite = device_(PointAt(right, bottom));
+        const auto [x0, x1] = std::minmax(corner.x, opposite.x);
+        const auto [y0, y1] = std::minmax(corner.y, opposite.y);
+        onPage.push_back({Round(x0), Round(y0), Round(x1), Round(y1)});
+    }
+    ExtSelectClipRgn(dc_, RegionOfBoxes(onPage).get(), mode);
+    return true;
+}
 
 void Clipper::RememberPath() {
     Outline outline = PathOf(dc_);

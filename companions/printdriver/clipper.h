@@ -2,9 +2,14 @@
 #pragma once
 
 #include <deque>
+#include <span>
 
 #include "companions/printdriver/outline.h"
 #include "platform/win/handle.h"
+
+// The union of the boxes. GDI joins them one at a time, in time that grows with the square of their count; here
+// halves are joined, as in a merge sort.
+UniqueRegion RegionOfBoxes(std::span<const RECT> boxes);
 
 class Clipper {
 public:
@@ -18,6 +23,12 @@ public:
     // As IntersectClipRect or ExcludeClipRect, and OffsetClipRgn, which not on every system follow the whole transform.
     void Narrow(const RECT& box, bool exclude = false);
     void Shift(POINT offset);
+
+    // Notes the mapping from the units of the device for which the page was drawn to the page, which is in force as
+    // the page begins.
+    void Begin();
+    // As ExtSelectClipRgn with a region of such units; false where the mapping would turn them.
+    bool Select(std::span<const RECT> boxes, int mode);
 
     // No clip for an object that shows whole, and one without figures for an object that is hidden.
     std::optional<Outline> ForBox(RECT bounds) const;
@@ -36,5 +47,6 @@ private:
 
     HDC dc_;
     RECT frame_;
+    Matrix device_;
     std::deque<ClipPath> paths_;  // the latest first
 };

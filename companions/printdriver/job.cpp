@@ -100,12 +100,14 @@ void Job::StartPage(SIZE size) {
     if (writer->Page_Create(document_, &page) != WRT_OK) throw std::runtime_error("the document takes no such page");
 }
 
-void Job::EndPage() {
-    if (writer->Page_Close(document_) != WRT_OK) throw std::runtime_error("the page cannot be stored");
+bool Job::EndPage() {
+    const int result = writer->Page_Close(document_);
+    if (result != WRT_OK && result != WRT_UNSUPPORTED) throw JobFailed("the page cannot be stored");
+    return result == WRT_OK;
 }
 
 void Job::Finish() {
     if (writer->Doc_Close(std::exchange(document_, nullptr), TRUE) != WRT_OK) {
-        throw std::runtime_error("the document cannot be saved");
+        throw JobFailed("the document cannot be saved");
     }
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "platform/win/bindings.h"
@@ -24,14 +25,21 @@ private:
     const LibSettings* settings_;
 };
 
-// A job that is not finished leaves no document.
+// The document cannot go on, whatever the pages are.
+class JobFailed : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A job that is not finished leaves no document. StartPage throws std::runtime_error, the others JobFailed.
 class Job : Pinned {
 public:
     Job(const WriterSession& session, const std::wstring& name);
     ~Job();
 
     void StartPage(SIZE size);
-    void EndPage();
+    // False when drawing that the document took could not be stored after all; the rest of the page is.
+    bool EndPage();
     void Finish();
 
     const WriterSession& writer;

@@ -6,17 +6,21 @@
 
 namespace {
 
-constexpr int kFailed = 1;
+constexpr int kAllPrinted = 0;
+constexpr int kNothingWritten = 1;
 constexpr int kBadUsage = 2;
+constexpr int kSomeLeftOut = 3;
 
 constexpr char kNothingToPrint[] = "there is no page to print";
 
 constexpr char kUsage[] =
     "Usage: OVDPrint [--name JOBNAME] [--folder FOLDER] PAGE.emf...\n"
     "Prints each enhanced metafile as a page of one job on OVDPrinter. A page that cannot be printed safely is\n"
-    "named and left out, and the others are printed; the exit code is then 1, as when nothing is printed.\n"
+    "named and left out, or printed in part where it was begun, and the others are printed.\n"
     "  --name    the job's name, from which the document gets its own; otherwise the first page's\n"
-    "  --folder  saves the document there with its fonts, whatever the printer is set to, and asks nothing\n";
+    "  --folder  saves the document there with its fonts, whatever the printer is set to, and asks nothing\n"
+    "Exit codes: 0 every page is printed; 3 the document is written, without the pages named or with them in part;\n"
+    "1 no document is written; 2 the command is not understood.\n";
 
 struct Request {
     std::optional<std::wstring> name;
@@ -67,7 +71,7 @@ std::vector<std::wstring> PrintablePages(const Request& request) {
     return printable;
 }
 
-// False when a page was left out.
+// False when a page was left out, or printed in part.
 bool Print(const Request& request) {
     // Before the user is asked for a file name.
     const std::vector<std::wstring> pages = PrintablePages(request);
@@ -76,25 +80,28 @@ bool Print(const Request& request) {
     const WriterSession writer(request.folder);
     FaceCache faces(writer);
     Job job(writer, request.name.value_or(StemOf(request.pages[0])));
-    size_t printed = 0;
+    size_t printed = 0, whole = 0;
     for (const std::wstring& path : pages) {
         const std::string prefix = PrefixOf(path);
         try {
-            for (const auto& [what, count] : PrintPage(job, faces, Metafile(path))) {
+            const PrintedPage page = PrintPage(job, faces, Metafile(path));
+            for (const auto& [what, count] : page.omissions) {
                 Say(prefix + what + (count > 1 ? " (" + std::to_string(count) + " times)" : ""));
             }
+            if (page.unfinished) Say(prefix + "printed in part, because " + *page.unfinished);
             ++printed;
-        } catch (const PageRefused& refusal) {
-            Say(prefix + "not printed, because " + refusal.what());
-        } catch (const std::bad_alloc&) {
-            throw std::runtime_error(prefix + "there is not enough memory");
-        } catch (const std::exception& failure) {
+            whole += !page.unfinished;
+        } catch (const JobFailed& failure) {
             throw std::runtime_error(prefix + failure.what());
+        } catch (const std::bad_alloc&) {
+            Say(prefix + "not printed, because there is not enough memory");
+        } catch (const std::exception& refusal) {
+            Say(prefix + "not printed, because " + refusal.what());
         }
     }
     if (!printed) throw std::runtime_error(kNothingToPrint);
     job.Finish();
-    return printed == request.pages.size();
+    return whole == request.pages.size();
 }
 
 }  // namespace
@@ -106,9 +113,9 @@ int wmain(int argumentCount, wchar_t** arguments) {
         return kBadUsage;
     }
     try {
-        return Print(*request) ? 0 : kFailed;
+        return Print(*request) ? kAllPrinted : kSomeLeftOut;
     } catch (const std::exception& failure) {
         Say(failure.what());
-        return kFailed;
+        return kNothingWritten;
     }
 }

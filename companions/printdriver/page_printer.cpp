@@ -22,6 +22,17 @@ constexpr DWORD kDrawEscape = 105;
 constexpr double kLargestCurve = 1 << 18;
 constexpr double kLargestEm = 1 << 15;
 
+// GDI takes time without bound for a picture this far from the page, in page units, which is four times as far as the
+// largest page is wide.
+constexpr double kFarthestPicture = 1 << 22;
+
+// Beyond these a mapping from logical units to the page's puts coordinates past what GDI's 32-bit space and the
+// arithmetic here hold: a logical unit larger than the largest page, the whole logical space smaller than a pixel, or
+// its origin outside 32 bits.
+constexpr double kLargestUnit = 1 << 20;
+constexpr double kSmallestUnit = 1.0 / (1u << 31);
+constexpr double kFarthestOrigin = 2147483647.0;
+
 // The start of the comment in which GDI+ says whether it has also drawn the page with GDI's records.
 struct EmfPlusHeader {
     static constexpr DWORD kSignature = 0x2B464D45;  // EMF+
@@ -77,6 +88,47 @@ bool HasFrame(DWORD type) {
            type == EMR_ROUNDRECT;
 }
 
+// Whether a record draws or clips with coordinates that the mapping takes to the page.
+bool TakesCoordinates(DWORD type) {
+    switch (type) {
+        case EMR_SETPIXELV:
+        case EMR_OFFSETCLIPRGN:
+        case EMR_EXCLUDECLIPRECT:
+        case EMR_INTERSECTCLIPRECT:
+        case EMR_EXTFLOODFILL:
+        case EMR_FILLPATH:
+        case EMR_STROKEANDFILLPATH:
+        case EMR_STROKEPATH:
+        case EMR_FLATTENPATH:
+        case EMR_WIDENPATH:
+        case EMR_SELECTCLIPPATH:
+        case EMR_FILLRGN:
+        case EMR_FRAMERGN:
+        case EMR_INVERTRGN:
+        case EMR_PAINTRGN:
+        case EMR_EXTSELECTCLIPRGN:
+        case EMR_BITBLT:
+        case EMR_STRETCHBLT:
+        case EMR_MASKBLT:
+        case EMR_PLGBLT:
+        case EMR_SETDIBITSTODEVICE:
+        case EMR_STRETCHDIBITS:
+        case EMR_ALPHABLEND:
+        case EMR_TRANSPARENTBLT:
+        case EMR_GRADIENTFILL:
+            return true;
+        default:
+            return ShapeDrawnBy(type) != Shape::None || IsTextRecord(type);
+    }
+}
+
+bool IsWithinReach(const Matrix& toPage) {
+    const double longer = std::max(Length(toPage.xAxis), Length(toPage.yAxis));
+    const double farther = std::max(std::abs(toPage.origin.x), std::abs(toPage.origin.y));
+    // Written so that a value that is not a number fails.
+    return longer <= kLargestUnit && toPage.Scale() >= kSmallestUnit && farther <= kFarthestOrigin;
+}
+
 bool StrokesWithPen(DWORD type) {
     return ShapeDrawnBy(type) != Shape::None || type == EMR_STROKEPATH || type == EMR_STROKEANDFILLPATH;
 }
@@ -104,23 +156,72 @@ std::optional<RECT> CurveBoxOf(const Record& record) {
     }
 }
 
+// Where a transfer of pixels puts them, in logical units.
+std::optional<RECT> DestinationOf(const Record& record) {
+    constexpr size_t kAfterBounds = sizeof(EMR) + sizeof(RECTL);
+    switch (record.Type()) {
+        case EMR_BITBLT:
+        case EMR_STRETCHBLT:
+        case EMR_MASKBLT:
+        case EMR_ALPHABLEND:
+        case EMR_TRANSPARENTBLT: {
+            ByteReader in = record.From(kAfterBounds);
+            const LONG x = in.I32(), y = in.I32();
+            return RECT{x, y, LONG(x + int64_t{in.I32()}), LONG(y + int64_t{in.I32()})};
+        }
+        case EMR_STRETCHDIBITS: {
+            const auto blit = record.As<EMRSTRETCHDIBITS>();
+            return RECT{blit.xDest, blit.yDest, LONG(blit.xDest + int64_t{blit.cxDest}),
+                        LONG(blit.yDest + int64_t{blit.cyDest})};
+        }
+        case EMR_SETDIBITSTODEVICE: {
+            const auto blit = record.As<EMRSETDIBITSTODEVICE>();
+            return RECT{blit.xDest, blit.yDest, LONG(blit.xDest + int64_t{blit.cxSrc}),
+                        LONG(blit.yDest + int64_t{blit.cySrc})};
+        }
+        default:
+            return std::nullopt;
+    }
+}
+
 class Translator {
 public:
     Translator(Surface& surface, FaceCache& faces) : surface_(surface), dc_(surface.Dc()), faces_(faces) {}
 
     // Prints what the record draws, and has GDI follow it. False for a damaged record, which GDI must not see.
-    bool Print(const Record& record) try {
-        CheckRecord(record);
-        CheckSize(record);
-        const bool translated = Translate(record);
-        if (StrokesWithPen(record.Type()) && !inPath_ && NarrowedPen(dc_, WidestPen())) {
-            surface_.Mend("a pen far wider than the page, which is drawn as wide as twice its diagonal");
+    bool Print(const Record& record) {
+        return Named(record, [&] {
+            CheckRecord(record);
+            CheckState(record);
+            CheckSize(record);
+            const bool translated = Translate(record);
+            if (StrokesWithPen(record.Type()) && !inPath_ && NarrowedPen(dc_, WidestPen())) {
+                surface_.Mend("a pen far wider than the page, which is drawn as wide as twice its diagonal");
+            }
+            const bool movesPosition = IsTextRecord(record.Type()) && GetTextAlign(dc_) & TA_UPDATECP;
+            if (!translated || movesPosition || surface_.HasBackdrop()) Follow(record);
+        });
+    }
+
+    // A record that GDI has been given before.
+    void FollowAgain(const Record& record) {
+        Named(record, [&] { Follow(record); });
+    }
+
+private:
+    // False when the step fails, which names the record and why.
+    template <class Step>
+    bool Named(const Record& record, Step step) {
+        std::string because;
+        try {
+            step();
+            return true;
+        } catch (const std::bad_alloc&) {
+            because = "there is not enough memory";
+        } catch (const std::exception& fault) {
+            because = fault.what();
         }
-        const bool movesPosition = IsTextRecord(record.Type()) && GetTextAlign(dc_) & TA_UPDATECP;
-        if (!translated || movesPosition || surface_.HasBackdrop()) Follow(record);
-        return true;
-    } catch (const Malformed& fault) {
-        surface_.Omit("a record of type " + std::to_string(record.Type()) + ", because " + fault.what());
+        surface_.Omit("a record of type " + std::to_string(record.Type()) + ", because " + because);
         return false;
     }
 
@@ -131,9 +232,27 @@ public:
         std::optional<ScopedSelect> selected;
         if (narrowed) selected.emplace(dc_, narrowed.get());
         Play(surface_, record, inPath_);
+        CountSavedStates(record);
     }
 
-private:
+    // Throws Malformed for a record that the state of the device context would take beyond what can be drawn.
+    void CheckState(const Record& record) const {
+        if (TakesCoordinates(record.Type()) && !IsWithinReach(TransformOf(dc_))) {
+            throw Malformed("its mapping takes it far beyond the page");
+        }
+        if (record.Type() == EMR_SAVEDC && savedStates_ >= kMostSavedStates) {
+            throw Malformed("it saves more states than can be kept");
+        }
+    }
+
+    // As GDI counts them: a level that is not there restores nothing.
+    void CountSavedStates(const Record& record) {
+        if (record.Type() == EMR_SAVEDC) ++savedStates_;
+        if (record.Type() != EMR_RESTOREDC) return;
+        const LONG relative = record.As<EMRRESTOREDC>().iRelative;
+        if (relative < 0 && -relative <= savedStates_) savedStates_ += relative;
+    }
+
     // A line twice as wide as the page's diagonal covers the whole page wherever on the page it runs, so any wider one
     // paints the same.
     double WidestPen() const {
@@ -150,10 +269,18 @@ private:
                 throw Malformed("its curve is far larger than the page");
             }
         }
+        if (const auto box = DestinationOf(record)) {
+            const Outline onPage = Transformed(BoxOutline(*box), toPage);
+            for (const Vertex& corner : onPage.figures[0].vertices) {
+                if (!(std::max(std::abs(corner.at.x), std::abs(corner.at.y)) <= kFarthestPicture)) {
+                    throw Malformed("its picture lies far beyond the page");
+                }
+            }
+        }
         if (IsTextRecord(record.Type())) {
             LOGFONTW font{};
             GetObjectW(GetCurrentObject(dc_, OBJ_FONT), sizeof font, &font);
-            if (std::abs(1.0 * font.lfHeight) * toPage.Scale() > kLargestEm) {
+            if (std::max(std::abs(1.0 * font.lfHeight), std::abs(1.0 * font.lfWidth)) * toPage.Scale() > kLargestEm) {
                 throw Malformed("its characters are far larger than the page");
             }
         }
@@ -266,6 +393,7 @@ private:
     HDC dc_;
     FaceCache& faces_;
     bool inPath_ = false;
+    LONG savedStates_ = 0;
 };
 
 PageLayout LayOut(const Metafile& metafile, const LibSettings& settings) {
@@ -279,38 +407,73 @@ PageLayout LayOut(const Metafile& metafile, const LibSettings& settings) {
     return {size, frame, dpi, {dpi / metafile.SourceDpiX(), dpi / metafile.SourceDpiY()}};
 }
 
+constexpr char kNoRoomToMix[] =
+    "what mixes with the page below it, because the page is too large for that; lower the resolution";
+
 // For each record that has been dealt with, whether it is sound.
 using Progress = std::vector<bool>;
 
 // Goes on where an earlier attempt ended; GDI only follows the records before that.
-void PrintRecords(Surface&& surface, FaceCache& faces, const Metafile& metafile, Progress& progress) {
+void PrintRecords(Surface& surface, FaceCache& faces, const Metafile& metafile, Progress& progress) {
     Translator translator(surface, faces);
     size_t index = 0;
     metafile.ForEachRecord(surface.Dc(), surface.Layout().frame, [&](const Record& record) {
         if (index == progress.size()) {
             progress.push_back(translator.Print(record));
         } else if (progress[index]) {
-            translator.Follow(record);
+            translator.FollowAgain(record);
         }
         ++index;
     });
     surface.Flush();
 }
 
+void PrintBegunPage(Job& job, FaceCache& faces, const Metafile& metafile, const PageLayout& layout,
+                    std::optional<Surface>& plain, Omissions& omissions) {
+    Progress progress;
+    try {
+        return PrintRecords(*plain, faces, metafile, progress);
+    } catch (const BackdropNeeded&) {
+    }
+    // Few pages need one, and painting it costs more than all the rest. So it is only begun now, and a page that is
+    // too large for one keeps the rest of its drawing.
+    std::optional<Backdrop> backdrop;
+    try {
+        plain.reset();
+        backdrop.emplace(layout.size);
+    } catch (const std::exception&) {
+        plain.emplace(job, layout, nullptr, omissions);
+        plain->LeaveOutMixing(kNoRoomToMix);
+        return PrintRecords(*plain, faces, metafile, progress);
+    }
+    Surface surface(job, layout, &*backdrop, omissions);
+    PrintRecords(surface, faces, metafile, progress);
+}
+
 }  // namespace
 
-Omissions PrintPage(Job& job, FaceCache& faces, const Metafile& metafile) {
+PrintedPage PrintPage(Job& job, FaceCache& faces, const Metafile& metafile) {
     const PageLayout layout = LayOut(metafile, job.writer.Settings());
-    Omissions omissions;
-    Progress progress;
-    job.StartPage(layout.size);
+    PrintedPage page;
+    std::optional<Surface> plain;
     try {
-        PrintRecords(Surface(job, layout, nullptr, omissions), faces, metafile, progress);
-    } catch (const BackdropNeeded&) {
-        // Few pages need one, and painting it costs more than all the rest. So it is only begun now.
-        Backdrop backdrop(layout.size);
-        PrintRecords(Surface(job, layout, &backdrop, omissions), faces, metafile, progress);
+        plain.emplace(job, layout, nullptr, page.omissions);
+    } catch (const std::exception& failure) {
+        throw PageRefused(failure.what());
     }
-    job.EndPage();
-    return omissions;
+    try {
+        job.StartPage(layout.size);
+    } catch (const std::runtime_error& refusal) {
+        throw PageRefused(refusal.what());
+    }
+    // A document cannot take back a page that it has begun.
+    try {
+        PrintBegunPage(job, faces, metafile, layout, plain, page.omissions);
+    } catch (const std::bad_alloc&) {
+        page.unfinished = "there is not enough memory";
+    } catch (const std::exception& failure) {
+        page.unfinished = failure.what();
+    }
+    if (!job.EndPage() && !page.unfinished) page.unfinished = "the document cannot hold some of its drawing";
+    return page;
 }

@@ -11,5 +11,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Throws PageRefused, or std::runtime_error once the page is begun, with words for the user.
-Omissions PrintPage(Job& job, FaceCache& faces, const Metafile& metafile);
+struct PrintedPage {
+    Omissions omissions;
+    std::optional<std::string> unfinished;  // why the page holds only a part of its drawing, in words for the user
+};
+
+// Throws PageRefused before the page is begun, and JobFailed when the document cannot take it, with words for the
+// user.
+PrintedPage PrintPage(Job& job, FaceCache& faces, const Metafile& metafile);

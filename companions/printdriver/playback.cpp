@@ -3,6 +3,7 @@
 #include "companions/printdriver/blits.h"
 #include "companions/printdriver/dc_state.h"
 #include "companions/printdriver/pen.h"
+#include "companions/printdriver/regions.h"
 #include "companions/printdriver/text_records.h"
 
 namespace {
@@ -30,6 +31,16 @@ void PlayAsLongText(HDC dc, const Record& record) {
     record.PlayInstead(fields, BytesAt(call.text.data(), call.text.size() * sizeof(wchar_t)));
 }
 
+// GDI would take time that grows with the square of the count of its rectangles. False for a record that removes the
+// clip, which GDI is left to play.
+bool PlayClipRegion(Surface& surface, const Record& record) {
+    ByteReader in = record.From(sizeof(EMR));
+    const uint32_t size = in.U32(), mode = in.U32();
+    if (size == 0) return false;
+    const auto header = in.Get<RGNDATAHEADER>();
+    return surface.Clip().Select(in.GetMany<std::vector<RECT>>(header.nCount), mode);
+}
+
 }  // namespace
 
 bool MakesPatternedPen(const Record& record) {
@@ -47,9 +58,18 @@ void Play(Surface& surface, const Record& record, bool inPath) {
         case EMR_FILLRGN:
         case EMR_FRAMERGN:
             if (record.As<EMRFILLRGN>().ihBrush & ENHMETA_STOCK_OBJECT) return;
-            break;
+            return PlayRegion(dc, record);
+        case EMR_PAINTRGN:
+        case EMR_INVERTRGN:
+            return PlayRegion(dc, record);
         case EMR_EXTCREATEPEN:
             if (MakesPatternedPen(record)) return PlayAsGreyPen(record);
+            break;
+        case EMR_HEADER:
+            surface.Clip().Begin();
+            break;
+        case EMR_EXTSELECTCLIPRGN:
+            if (PlayClipRegion(surface, record)) return;
             break;
         case EMR_SELECTCLIPPATH:
             surface.Clip().RememberPath();

@@ -1,20 +1,26 @@
 #include "companions/printdriver/record_check.h"
 
 #include <algorithm>
+#include <bit>
+#include <climits>
+#include <cmath>
 #include <numeric>
 #include <optional>
 
 #include "companions/printdriver/picture.h"
+#include "core/bitmap.h"
 
 namespace {
 
 constexpr size_t kAfterBounds = sizeof(EMR) + sizeof(RECTL);
-constexpr LONG kMaxSavedLevels = 1 << 20;
 constexpr DWORD kLastRecordType = EMR_CREATECOLORSPACEW;
 
 // GDI reads that much of any header; the pixel format follows in a longer one.
 constexpr size_t kShortestHeader = offsetof(ENHMETAHEADER, cbPixelFormat);
 constexpr size_t kHeaderWithPixelFormat = offsetof(ENHMETAHEADER, bOpenGL);
+// GDI allocates a resized palette's entries without bound.
+constexpr DWORD kMostPaletteEntries = 1024;
+
 // The header's count of objects has 16 bits.
 constexpr DWORD kMostObjects = 0xFFFF;
 // Slot 0 of the table of objects is the metafile's own.
@@ -192,7 +198,57 @@ void CheckRegion(const Record& record, bool mayBeNone = false) {
 }
 
 void CheckSavedLevel(const Record& record) {
-    if (record.As<EMRRESTOREDC>().iRelative < -kMaxSavedLevels) throw Malformed("there is no such saved state");
+    if (record.As<EMRRESTOREDC>().iRelative < -kMostSavedStates) throw Malformed("there is no such saved state");
+}
+
+void CheckPaletteSize(const Record& record) {
+    if (record.As<EMRRESIZEPALETTE>().cEntries > kMostPaletteEntries)
+        throw Malformed("the palette's size is not valid");
+}
+
+// A transform that is not finite makes every coordinate after it meaningless, to GDI and to the page alike.
+void CheckTransform(const Record& record) {
+    ByteReader in = record.From(sizeof(EMR));
+    for (const uint32_t element : in.GetMany<std::vector<uint32_t>>(sizeof(XFORM) / sizeof(FLOAT))) {
+        if (!std::isfinite(std::bit_cast<FLOAT>(element))) throw Malformed("its transform is not finite");
+    }
+}
+
+// GDI negates and multiplies extents in 32 bits, and divides by the scale's denominators.
+void CheckExtent(const Record& record) {
+    const auto extent = record.From(sizeof(EMR)).Get<SIZEL>();
+    if (extent.cx == INT_MIN || extent.cy == INT_MIN) throw Malformed("its extent is not valid");
+}
+
+void CheckScale(const Record& record) {
+    const auto scale = record.As<EMRSCALEVIEWPORTEXTEX>();
+    if (scale.xDenom == 0 || scale.yDenom == 0) throw Malformed("its scale divides by zero");
+}
+
+// GDI takes the magnitude of each, which the most negative number has not.
+void CheckFontSize(const Record& record) {
+    const auto font = record.From(offsetof(EMREXTCREATEFONTINDIRECTW, elfw)).Get<LOGFONTW>();
+    if (font.lfHeight == INT_MIN || font.lfWidth == INT_MIN) throw Malformed("the font's size is not valid");
+}
+
+// GDI copies the source into a section made from its header, without asking whether it could make one, or whether the
+// bits fit in it.
+void CheckBlendSource(const Record& record) {
+    const auto blend = record.As<EMRALPHABLEND>();
+    if (blend.iUsageSrc != DIB_RGB_COLORS && blend.iUsageSrc != DIB_PAL_COLORS) {
+        throw Malformed("its bitmap's colours are not valid");
+    }
+    if (blend.cbBmiSrc == 0) return;
+    const auto header = ReadHeader({record.Part(blend.offBmiSrc, blend.cbBmiSrc),
+                                    record.Part(blend.offBitsSrc, blend.cbBitsSrc), blend.iUsageSrc});
+    constexpr int kDepths[] = {1, 4, 8, 16, 24, 32};
+    // Masks of colours are no table of the palette's entries.
+    const bool fields = header.biCompression == BI_BITFIELDS && (header.biBitCount == 16 || header.biBitCount == 32) &&
+                        blend.iUsageSrc == DIB_RGB_COLORS;
+    if ((header.biCompression != BI_RGB && !fields) || std::ranges::count(kDepths, header.biBitCount) == 0 ||
+        blend.cbBitsSrc > DibStride(header.biWidth, header.biBitCount) * std::abs(int64_t{header.biHeight})) {
+        throw Malformed("its bitmap is of a kind that the system cannot blend");
+    }
 }
 
 }  // namespace
@@ -278,5 +334,20 @@ void CheckRecord(const Record& record) {
             return CheckPalette(record);
         case EMR_SETPALETTEENTRIES:
             return CheckPaletteEntries(record);
+        case EMR_RESIZEPALETTE:
+            return CheckPaletteSize(record);
+        case EMR_SETWORLDTRANSFORM:
+        case EMR_MODIFYWORLDTRANSFORM:
+            return CheckTransform(record);
+        case EMR_SETWINDOWEXTEX:
+        case EMR_SETVIEWPORTEXTEX:
+            return CheckExtent(record);
+        case EMR_SCALEWINDOWEXTEX:
+        case EMR_SCALEVIEWPORTEXTEX:
+            return CheckScale(record);
+        case EMR_EXTCREATEFONTINDIRECTW:
+            return CheckFontSize(record);
+        case EMR_ALPHABLEND:
+            return CheckBlendSource(record);
     }
 }

@@ -7,10 +7,14 @@
 
 #include "companions/printdriver/metafile.h"
 
+// Deeper than this, GDI's saved states take memory and time without bound.
+constexpr LONG kMostSavedStates = 1 << 14;
+
 // The header against the records, the size and place of each record, and the end. Mends in place what can be mended
 // without changing what is drawn, and answers what it mended, in words for the user. Throws Malformed for the rest.
 std::vector<std::string> MendFrame(ByteBuffer& file);
 
 // Throws Malformed for a shape, an object, a region or a clip that would lead GDI outside the record or the table of
-// objects. Text and bitmaps are checked where they are read.
+// objects, and for a transform, an extent, a palette, a font or a blended bitmap that GDI cannot take. Text and the
+// other bitmaps are checked where they are read.
 void CheckRecord(const Record& record);

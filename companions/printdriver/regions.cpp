@@ -7,11 +7,7 @@ namespace {
 
 UniqueRegion ReadRegion(const Record& record, size_t offset) {
     ByteReader in = record.From(offset);
-    const Bytes data = in.Rest();
-    const size_t size = sizeof(RGNDATAHEADER) + in.Take(in.Get<RGNDATAHEADER>().nCount, sizeof(RECT)).size();
-    UniqueRegion region(ExtCreateRegion(nullptr, size, reinterpret_cast<const RGNDATA*>(data.data())));
-    if (!region) throw Malformed("a region is not valid");
-    return region;
+    return RegionOfBoxes(in.GetMany<std::vector<RECT>>(in.Get<RGNDATAHEADER>().nCount));
 }
 
 // Leaves of a region only its rim.
@@ -39,6 +35,29 @@ void PaintWithOwnBrush(Surface& surface, const Record& record) {
 }
 
 }  // namespace
+
+void PlayRegion(HDC dc, const Record& record) {
+    switch (record.Type()) {
+        case EMR_FILLRGN: {
+            const auto fields = record.As<EMRFILLRGN>();
+            FillRgn(dc, ReadRegion(record, offsetof(EMRFILLRGN, RgnData)).get(),
+                    static_cast<HBRUSH>(record.Object(fields.ihBrush)));
+            break;
+        }
+        case EMR_FRAMERGN: {
+            const auto fields = record.As<EMRFRAMERGN>();
+            FrameRgn(dc, ReadRegion(record, offsetof(EMRFRAMERGN, RgnData)).get(),
+                     static_cast<HBRUSH>(record.Object(fields.ihBrush)), fields.szlStroke.cx, fields.szlStroke.cy);
+            break;
+        }
+        case EMR_PAINTRGN:
+            PaintRgn(dc, ReadRegion(record, offsetof(EMRPAINTRGN, RgnData)).get());
+            break;
+        case EMR_INVERTRGN:
+            InvertRgn(dc, ReadRegion(record, offsetof(EMRINVERTRGN, RgnData)).get());
+            break;
+    }
+}
 
 bool PrintRegion(Surface& surface, const Record& record) {
     switch (record.Type()) {

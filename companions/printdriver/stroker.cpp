@@ -119,7 +119,8 @@ Outline CentreLines(const Outline& path, const LineStyle& style) {
     for (const Figure& figure : path.figures) {
         if (figure.vertices.size() < 2) continue;
         Points line = Flatten(figure);
-        if (LengthOf(line) * style.dashes.size() >= period * kMaxDashes) {
+        // Also where the length is not finite, which would leave no dash to begin with.
+        if (style.dashes.empty() || !(LengthOf(line) * style.dashes.size() < period * kMaxDashes)) {
             lines.figures.push_back(FigureThrough(line, figure.closed));
             continue;
         }

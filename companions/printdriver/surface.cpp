@@ -128,6 +128,7 @@ bool Surface::Write(const KXPText& text, const KXFontInfo& font, const KXFontFil
 void Surface::Rasterize(RECT area) {
     area = Grown(area);
     if (!IntersectRect(&area, &area, &layout_.frame)) return;
+    if (!backdrop_ && leftOut_) return Omit(*leftOut_);
     if (!backdrop_) throw BackdropNeeded();
     if (backdrop_->WatchesElsewhere(area)) Flush();
     backdrop_->Watch(area);

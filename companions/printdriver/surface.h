@@ -51,6 +51,8 @@ public:
 
     // Has the current record printed as the pixels that it will change on the backdrop, all of them within the area.
     void Rasterize(RECT area);
+    // On a surface that can have no backdrop: Rasterize names what it leaves out instead.
+    void LeaveOutMixing(const std::string& what) { leftOut_ = what; }
     // Stores what Rasterize has gathered.
     void Flush();
 
@@ -67,4 +69,5 @@ private:
     UniqueBitmap blank_;
     BitmapDC dc_;
     Clipper clipper_;
+    std::optional<std::string> leftOut_;
 };

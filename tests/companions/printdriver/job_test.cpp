@@ -338,7 +338,7 @@ TEST_CASE("a page that is no whole metafile is named and left out, and the other
     for (const std::string bad : {"missing.emf", "empty.emf", "words.emf", "cut.emf"}) {
         CAPTURE(bad);
         const Outcome outcome = RunPrint(L"--folder . --name some.pdf good.emf " + AnsiToWide(bad) + L" good.emf");
-        CHECK(outcome.exitCode == 1);
+        CHECK(outcome.exitCode == 3);
         CHECK(outcome.messages.starts_with("OVDPrint: " + bad + ": not printed, because "));
         CHECK(CountOf("\n", outcome.messages) == 1);
         CHECK(PdfJudge(L"some.pdf").Text() == L"Hello Hello");

@@ -550,7 +550,7 @@ TEST_CASE("a page printed at 600 dots an inch shows its lines and patterns as GD
                     region.draw(dc, region.area);
                 }
             },
-            dpi);
+            kPageSide, dpi);
         PrintAs(set + L".pdf", set + L".emf");
         PrintAs(set + L".ovdf", set + L".emf");
         const PdfJudge pdf(set + L".pdf");

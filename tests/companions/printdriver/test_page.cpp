@@ -22,8 +22,8 @@ void UnwrapAddedRecords(std::vector<DWORD>& words) {
 
 }  // namespace
 
-void SavePage(const std::wstring& path, const std::function<void(HDC)>& draw, int dpi) {
-    const LONG frameSide = kPageSide * 2540 / dpi;
+void SavePage(const std::wstring& path, const std::function<void(HDC)>& draw, LONG side, int dpi) {
+    const LONG frameSide = side * 2540 / dpi;
     const RECT frame{0, 0, frameSide, frameSide};
     const HDC dc = CreateEnhMetaFileW(nullptr, path.c_str(), &frame, nullptr);
     SetBkMode(dc, TRANSPARENT);

@@ -12,7 +12,8 @@
 // wide and high.
 constexpr int kPageSide = 192;
 
-void SavePage(const std::wstring& path, const std::function<void(HDC)>& draw, int dpi = 96);
+// A square page of that many pixels a side.
+void SavePage(const std::wstring& path, const std::function<void(HDC)>& draw, LONG side = kPageSide, int dpi = 96);
 
 // Adds a record that no call of GDI would write on every system.
 void AddRecord(HDC dc, DWORD type, const std::vector<DWORD>& fields);
