@@ -53,38 +53,41 @@ std::string PrefixOf(const std::wstring& page) {
 }
 
 // A page that GDI cannot be given safely is named with the reason, and left out; what was mended in one is named too.
-std::vector<std::wstring> PrintablePages(const Request& request) {
-    std::vector<std::wstring> printable;
-    for (const std::wstring& path : request.pages) {
-        try {
-            const Metafile page(path);
-            for (const std::string& what : page.Mended()) {
-                Say(PrefixOf(path) + "mended " + what);
-            }
-            printable.push_back(path);
-        } catch (const std::bad_alloc&) {
-            Say(PrefixOf(path) + "not printed, because there is not enough memory");
-        } catch (const std::exception& failure) {
-            Say(PrefixOf(path) + "not printed, because " + failure.what());
+std::optional<Metafile> Load(const std::wstring& path) {
+    try {
+        Metafile page(path);
+        for (const std::string& what : page.Mended()) {
+            Say(PrefixOf(path) + "mended " + what);
         }
+        return page;
+    } catch (const std::bad_alloc&) {
+        Say(PrefixOf(path) + "not printed, because there is not enough memory");
+    } catch (const std::exception& failure) {
+        Say(PrefixOf(path) + "not printed, because " + failure.what());
     }
-    return printable;
+    return std::nullopt;
 }
 
 // False when a page was left out, or printed in part.
 bool Print(const Request& request) {
-    // Before the user is asked for a file name.
-    const std::vector<std::wstring> pages = PrintablePages(request);
-    if (pages.empty()) throw std::runtime_error(kNothingToPrint);
+    // Before the user is asked for a file name, there must be a page to print. Each page is checked once.
+    size_t first = 0;
+    std::optional<Metafile> loaded;
+    for (; first < request.pages.size() && !loaded; ++first) {
+        loaded = Load(request.pages[first]);
+    }
+    if (!loaded) throw std::runtime_error(kNothingToPrint);
 
     const WriterSession writer(request.folder);
     FaceCache faces(writer);
     Job job(writer, request.name.value_or(StemOf(request.pages[0])));
     size_t printed = 0, whole = 0;
-    for (const std::wstring& path : pages) {
-        const std::string prefix = PrefixOf(path);
+    for (size_t i = first - 1; i < request.pages.size(); ++i) {
+        const std::string prefix = PrefixOf(request.pages[i]);
+        if (!loaded) loaded = Load(request.pages[i]);
+        if (!loaded) continue;
         try {
-            const PrintedPage page = PrintPage(job, faces, Metafile(path));
+            const PrintedPage page = PrintPage(job, faces, *std::exchange(loaded, std::nullopt));
             for (const auto& [what, count] : page.omissions) {
                 Say(prefix + what + (count > 1 ? " (" + std::to_string(count) + " times)" : ""));
             }

@@ -195,17 +195,16 @@ public:
             CheckState(record);
             CheckSize(record);
             const bool translated = Translate(record);
-            if (StrokesWithPen(record.Type()) && !inPath_ && NarrowedPen(dc_, WidestPen())) {
-                surface_.Mend("a pen far wider than the page, which is drawn as wide as twice its diagonal");
-            }
+            const UniquePen narrowed = NarrowedPenFor(record.Type());
+            if (narrowed) surface_.Mend("a pen far wider than the page, which is drawn as wide as twice its diagonal");
             const bool movesPosition = IsTextRecord(record.Type()) && GetTextAlign(dc_) & TA_UPDATECP;
-            if (!translated || movesPosition || surface_.HasBackdrop()) Follow(record);
+            if (!translated || movesPosition || surface_.HasBackdrop()) Follow(record, narrowed.get());
         });
     }
 
     // A record that GDI has been given before.
     void FollowAgain(const Record& record) {
-        Named(record, [&] { Follow(record); });
+        Named(record, [&] { Follow(record, NarrowedPenFor(record.Type()).get()); });
     }
 
 private:
@@ -225,12 +224,18 @@ private:
         return false;
     }
 
-    void Follow(const Record& record) {
+    // GDI's time grows without bound with a line's width: a pen in its place for a record that strokes with a far
+    // wider one, else null.
+    UniquePen NarrowedPenFor(DWORD type) const {
+        return StrokesWithPen(type) && !inPath_ ? NarrowedPen(dc_, WidestPen()) : nullptr;
+    }
+
+    // Has GDI play the record, with the narrowed pen in place of the selected one where there is one.
+    void Follow(const Record& record, HPEN narrowed) {
         const DWORD type = record.Type();
         if (type == EMR_BEGINPATH || type == EMR_ENDPATH || type == EMR_ABORTPATH) inPath_ = type == EMR_BEGINPATH;
-        const UniquePen narrowed = StrokesWithPen(type) && !inPath_ ? NarrowedPen(dc_, WidestPen()) : nullptr;
         std::optional<ScopedSelect> selected;
-        if (narrowed) selected.emplace(dc_, narrowed.get());
+        if (narrowed) selected.emplace(dc_, narrowed);
         Play(surface_, record, inPath_);
         CountSavedStates(record);
     }

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "companions/printdriver/metafile.h"
+#include "companions/printdriver/record.h"
+#include "core/bytes.h"
 
 // Deeper than this, GDI's saved states take memory and time without bound.
 constexpr LONG kMostSavedStates = 1 << 14;
