@@ -61,32 +61,6 @@ TEST_CASE("a clip follows its own fill rule, and one without area lets nothing t
     CHECK(centreThrough(KXP_PATH_WINDING, {{5, 5}}) == kPaper);
 }
 
-TEST_CASE("a pattern, as a brush and as a mask, has a page unit to a pixel and repeats from an origin on the page") {
-    const OwnedBitmap dot = BlackAndWhiteBitmap(8, 8, [](int x, int y) { return x == 1 && y == 2; });
-    const KXPBrush pattern{.kind = KXP_BRUSH_PATTERN, .pattern = dot.get()};
-    const KXPMaskPos repeated{.flags = KXP_MASKPOS_PATTERN, .origin = {6, 10}};
-    const OwnedPath box = OwnedPath::Box({0, 0, 64, 64});
-
-    // Two pixels to a page unit: the dots are at page units 7, 15 ... across and 4, 12 ... down.
-    const GdiPage brushed(kScreenDpi / 2);
-    brushed.Draw({*box, nullptr, &pattern, &repeated.origin});
-    CHECK(CountOf(brushed, brushed.Bounds(), kInk) == 64 * 4);
-    CHECK(CountOf(brushed, {14, 8, 16, 10}, kInk) == 4);
-
-    const GdiPage masked(kScreenDpi / 2);
-    masked.Fill({0, 0, 64, 64}, kTeal);
-    masked.Draw({*box, nullptr, &kOrangeBrush, &repeated.origin, dot.get(), &repeated});
-    CHECK(CountOf(masked, masked.Bounds(), kTeal) == 128 * 128 - 64 * 4);
-    CHECK(CountOf(masked, {14, 8, 16, 10}, kOrange) == 4);
-
-    // Two page units to a pixel: a screen shows the mean of a checkerboard.
-    const OwnedBitmap checks = BlackAndWhiteBitmap(2, 2, [](int x, int y) { return x == y; });
-    const KXPBrush checked{.kind = KXP_BRUSH_PATTERN, .pattern = checks.get()};
-    const GdiPage shrunk(2 * kScreenDpi);
-    shrunk.Draw({*box, nullptr, &checked});
-    CHECK(CountOf(shrunk, {0, 0, 32, 32}, RGB(128, 128, 128)) == 32 * 32);
-}
-
 TEST_CASE("a stretched mask lets the colour through where it is black, within the rectangle") {
     const OwnedBitmap upperHalf = BlackAndWhiteBitmap(2, 2, [](int, int y) { return y == 0; });
     const KXPMaskPos position{.flags = 0, .stretch = {{0, 0, 200, 100}, {0, 0, 2, 2}}};

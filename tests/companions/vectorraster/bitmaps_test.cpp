@@ -90,7 +90,6 @@ TEST_CASE("the key colour is left out, and does not bleed into its neighbours") 
 TEST_CASE("images and fills show where their mask is black") {
     const OwnedBitmap mask = Bilevel({"#.", ".#"});
     const KXPMaskPos stretched{.stretch = {InUnits({0, 0, 20, 20}), {0, 0, 2, 2}}};
-    const KXPMaskPos tiled{.flags = KXP_MASKPOS_PATTERN, .origin = {0, 0}};
     const auto area = OwnedPath::Box(InUnits({0, 0, 20, 16}));
     const KXPBrush red{KXP_BRUSH_SOLID, {kRed}};
     Canvas canvas(30, 30);
@@ -103,21 +102,12 @@ TEST_CASE("images and fills show where their mask is black") {
     CHECK(CountOf(canvas, {10, 10, 20, 20}, kBlue) == 100);
     CHECK(CountOf(canvas, canvas.Bounds(), kWhite) == 700);
 
-    for (const KXPMaskPos* position : {&stretched, &tiled}) {
-        Drawn(canvas, [&](VectorPage& page) {
-            page.rip.RipDrawPath(page.context, area.get(), {}, &red, {}, mask.get(), position, {}, {});
-        });
-        if (position == &stretched) {
-            CHECK(CountOf(canvas, canvas.Bounds(), kRed) == 160);
-            CHECK(canvas.At(0, 0) == kRed);
-            CHECK(canvas.At(1, 0) == kRed);
-        } else {
-            // A pixel holds four by four page units of the checks.
-            CHECK(ColourDistance(canvas.At(0, 0), RGB(255, 128, 128)) <= 2);
-            CHECK(ColourDistance(canvas.At(19, 15), RGB(255, 128, 128)) <= 2);
-            CHECK(canvas.At(19, 16) == kWhite);
-        }
-    }
+    Drawn(canvas, [&](VectorPage& page) {
+        page.rip.RipDrawPath(page.context, area.get(), {}, &red, {}, mask.get(), &stretched, {}, {});
+    });
+    CHECK(CountOf(canvas, canvas.Bounds(), kRed) == 160);
+    CHECK(canvas.At(0, 0) == kRed);
+    CHECK(canvas.At(1, 0) == kRed);
 }
 
 TEST_CASE("what a mask hides does not bleed into what it shows") {
@@ -132,28 +122,4 @@ TEST_CASE("what a mask hides does not bleed into what it shows") {
     CHECK(canvas.At(2, 0) == kRed);
     CHECK(ColourDistance(canvas.At(3, 0), RGB(255, 128, 128)) <= 2);
     CHECK(canvas.At(4, 0) == kWhite);
-}
-
-TEST_CASE("a pattern has a page unit to a pixel, and repeats from its origin on the page") {
-    const OwnedBitmap tile = Bilevel({"#...", "....", "...."});
-    const KXPBrush brush{.kind = KXP_BRUSH_PATTERN, .pattern = tile.get()};
-    const POINT origin{1, 2};
-    Canvas canvas(40, 40);
-    {
-        const VectorPage page(canvas.dc(), 200 * kUnit);  // two pixels to a page unit
-        page.rip.RipDrawPath(page.context, OwnedPath::Box({2, 3, 18, 15}).get(), {}, &brush, &origin, {}, {}, {}, {});
-    }
-    // The dots are at 5, 9, 13 and 17 across, and 5, 8, 11 and 14 down.
-    CHECK(canvas.InkBounds() == RECT{10, 10, 36, 30});
-    CHECK(CountOf(canvas, canvas.Bounds(), kBlack) == 16 * 4);
-    CHECK(CountOf(canvas, {26, 22, 28, 24}, kBlack) == 4);
-
-    // Where the pattern shrinks, a pixel shows its mean.
-    const OwnedBitmap checks = Bilevel({"#.", ".#"});
-    const KXPBrush checked{.kind = KXP_BRUSH_PATTERN, .pattern = checks.get()};
-    Drawn(canvas, [&](VectorPage& page) {
-        page.rip.RipDrawPath(page.context, OwnedPath::Box(InUnits({0, 0, 10, 10})).get(), {}, &checked, {}, {}, {}, {},
-                             {});
-    });
-    CHECK(CountOf(canvas, {0, 0, 10, 10}, RGB(128, 128, 128)) == 100);
 }

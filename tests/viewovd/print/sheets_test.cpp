@@ -1,5 +1,8 @@
-// What comes out of a printer with twice the pages' resolution, as Ghostscript draws it.
+// What comes out of a printer with twice the pages' resolution, as Ghostscript draws it; and how large a pattern's
+// cells are, and where they lie, in that and every other output.
 #include <algorithm>
+#include <cmath>
+#include <functional>
 
 #include "tests/support/sample_pages.h"
 #include "tests/support/test.h"
@@ -182,60 +185,176 @@ TEST_CASE_FIXTURE(Printing, "the chosen pages are printed, one copy after the ot
     }
 }
 
-TEST_CASE_FIXTURE(Printing, "a pattern has the same cells in the same places on the screen, on paper and in PDF") {
-    // At 96 dpi, a page unit is a pixel of each picture. The printer has six and a quarter of its own for it.
-    constexpr KXPPageInfo kPage{.width = 400, .height = 300, .dpiX = kScreenDpi, .dpiY = kScreenDpi};
-    const auto isBlack = [](int x, int y) { return x < 3 && y < 2; };
-    const OwnedBitmap bilevel = BlackAndWhiteBitmap(8, 6, isBlack);
-    const OwnedBitmap coloured = PaintedBitmap(8, 6, [&](int x, int y) { return isBlack(x, y) ? kBlue : kRed; });
-    const struct {
-        const KXPBitmap& pattern;
-        RECT box;
-        POINT origin;
-        COLORREF black, white;
-    } fills[] = {{*bilevel, {40, 40, 200, 200}, {5, 3}, RGB(0, 0, 0), RGB(255, 255, 255)},
-                 {*coloured, {220, 40, 380, 200}, {-7, 11}, kBlue, kRed}};
+namespace {
+
+// One pixel of a pattern is one unit of the page, and its cells start at its origin on the page, in every output and
+// at every resolution. Each row of the table names an output, a fill of one page, the output's pixels to a page unit,
+// and what that output must show of the fill, in its own pixels: the first whole cell of ink in the fill's box and the
+// step to the next one, or, where the pattern shrinks, the one colour that every pixel of the box has.
+// A PDF is seen through Poppler and through Ghostscript; paper is what Ghostscript draws of the printer's PostScript.
+enum class Output { GdiRaster, VectorRaster, Poppler, Ghostscript, Paper };
+
+const char* NameOf(Output output) {
+    constexpr const char* kNames[] = {"GdiRaster", "VectorRaster", "Poppler", "Ghostscript", "paper"};
+    return kNames[int(output)];
+}
+
+constexpr KXPPageInfo kPatternPage{.width = 400, .height = 320, .dpiX = kScreenDpi, .dpiY = kScreenDpi};
+constexpr COLORREF kBlack = RGB(0, 0, 0), kWhite = RGB(255, 255, 255), kOrange = RGB(248, 128, 16);
+
+struct PatternFill {
+    const char* name;
+    const KXPBitmap& pattern;
+    bool isMask;  // of a fill in the ink's colour, drawn as XOR, AND, XOR
+    RECT box;
+    POINT origin;
+    COLORREF ink, ground;  // of the pattern's black and white
+};
+
+struct Expected {
+    RECT cell{};
+    SIZE step{};
+    COLORREF mean = kWhite;
+};
+
+struct PatternRow {
+    Output output;
+    int fill;
+    double resolution;  // pixels to a page unit
+    Expected expected;
+};
+
+// Three units by two of ink in the upper left corner of eight by six.
+bool InBlock(int x, int y) {
+    return x < 3 && y < 2;
+}
+
+void DrawFill(PrintJob& job, const PatternFill& fill) {
+    const KXPBrush brush{.kind = KXP_BRUSH_PATTERN, .pattern = &fill.pattern};
+    const OwnedPath box = OwnedPath::Box(fill.box);
+    if (!fill.isMask) return job.Path(*box, &brush, nullptr, nullptr, nullptr, &fill.origin);
+    const KXPBrush ink{.kind = KXP_BRUSH_SOLID, .colour = fill.ink};
+    const KXPMix invert = RopMix(KXP_ROP_PATINVERT), mask = RopMix(KXP_ROP_MASKPAT);
+    job.Path(*box, &ink, nullptr, nullptr, &invert);
+    job.Path(*box, &brush, nullptr, nullptr, &mask, &fill.origin);
+    job.Path(*box, &ink, nullptr, nullptr, &invert);
+}
+
+// The pixels of the fill's box, and of a ring of page around it, that are not as the row expects. Those within `fuzz`
+// pixels of the edge of a cell or of the box are passed over.
+int WrongPixels(const std::function<COLORREF(int x, int y)>& at, const PatternFill& fill, const PatternRow& row,
+                int fuzz) {
+    const auto [cell, step, mean] = row.expected;
+    const auto pixel = [&](LONG units) { return LONG(std::lround(units * row.resolution)); };
+    const RECT box{pixel(fill.box.left), pixel(fill.box.top), pixel(fill.box.right), pixel(fill.box.bottom)};
+    // Where along a span of repeating cells a pixel is: 1 in a cell, 0 between, -1 near an edge.
+    const auto place = [fuzz](LONG at, LONG start, LONG size, LONG period) {
+        const LONG within = ((at - start) % period + period) % period;
+        if (within < fuzz || std::abs(within - size) < fuzz || within >= period - fuzz) return -1;
+        return within < size ? 1 : 0;
+    };
+    int wrong = 0;
+    for (LONG y = box.top - 3; y < box.bottom + 3; ++y) {
+        for (LONG x = box.left - 3; x < box.right + 3; ++x) {
+            const bool inside = x >= box.left && x < box.right && y >= box.top && y < box.bottom;
+            if (std::min({std::abs(x - box.left), std::abs(x - box.right), std::abs(y - box.top),
+                          std::abs(y - box.bottom)}) < fuzz) {
+                continue;
+            }
+            COLORREF expected = kWhite;
+            int tolerance = 40;
+            if (inside && Width(cell) == 0) {
+                expected = mean;
+                tolerance = 4;
+            } else if (inside) {
+                const int across = place(x, cell.left, Width(cell), step.cx);
+                const int down = place(y, cell.top, Height(cell), step.cy);
+                if (across < 0 || down < 0) continue;
+                expected = across && down ? fill.ink : fill.ground;
+            }
+            wrong += ColourDistance(at(x, y), expected) > tolerance;
+        }
+    }
+    return wrong;
+}
+
+}  // namespace
+
+TEST_CASE_FIXTURE(Printing, "a pattern has a page unit to a pixel and starts at its origin, in every output") {
+    const OwnedBitmap block = BlackAndWhiteBitmap(8, 6, InBlock);
+    const OwnedBitmap blueBlock = PaintedBitmap(8, 6, [](int x, int y) { return InBlock(x, y) ? kBlue : kRed; });
+    const OwnedBitmap checks = BlackAndWhiteBitmap(2, 2, [](int x, int y) { return x == y; });
+    const PatternFill fills[] = {
+        {"a bilevel brush", *block, false, {40, 40, 200, 200}, {5, 3}, kBlack, kWhite},
+        {"a brush of colours", *blueBlock, false, {220, 40, 380, 200}, {-7, 11}, kBlue, kRed},
+        {"a mask", *block, true, {40, 212, 128, 292}, {6, 10}, kOrange, kWhite},
+        {"checks", *checks, false, {140, 212, 260, 292}, {1, 0}, kBlack, kWhite},
+        {"checks as a mask", *checks, true, {272, 212, 388, 292}, {0, 1}, kRed, kWhite},
+    };
+    enum { kBilevel, kColours, kMask, kChecks, kCheckedMask };
+    constexpr COLORREF kGrey = RGB(128, 128, 128), kPink = RGB(255, 128, 128);
+    using enum Output;
+    const PatternRow rows[] = {
+        {GdiRaster, kBilevel, 2, {{90, 90, 96, 94}, {16, 12}}},
+        {GdiRaster, kBilevel, 1, {{45, 45, 48, 47}, {8, 6}}},
+        {GdiRaster, kColours, 1, {{225, 41, 228, 43}, {8, 6}}},
+        {GdiRaster, kMask, 2, {{92, 428, 98, 432}, {16, 12}}},
+        {GdiRaster, kChecks, 0.5, {.mean = kGrey}},
+        {VectorRaster, kBilevel, 2, {{90, 90, 96, 94}, {16, 12}}},
+        {VectorRaster, kBilevel, 1, {{45, 45, 48, 47}, {8, 6}}},
+        {VectorRaster, kColours, 1, {{225, 41, 228, 43}, {8, 6}}},
+        {VectorRaster, kMask, 2, {{92, 428, 98, 432}, {16, 12}}},
+        {VectorRaster, kChecks, 0.25, {.mean = kGrey}},
+        {VectorRaster, kCheckedMask, 0.25, {.mean = kPink}},
+        {Poppler, kBilevel, 1, {{45, 45, 48, 47}, {8, 6}}},
+        {Poppler, kColours, 1, {{225, 41, 228, 43}, {8, 6}}},
+        {Poppler, kMask, 1, {{46, 214, 49, 216}, {8, 6}}},
+        {Ghostscript, kBilevel, 1, {{45, 45, 48, 47}, {8, 6}}},
+        {Ghostscript, kColours, 1, {{225, 41, 228, 43}, {8, 6}}},
+        {Ghostscript, kBilevel, 2, {{90, 90, 96, 94}, {16, 12}}},
+        {Ghostscript, kMask, 2, {{92, 428, 98, 432}, {16, 12}}},
+        // The printer has six and a quarter of its pixels for a page unit; Ghostscript draws four.
+        {Paper, kBilevel, 4, {{180, 180, 192, 188}, {32, 24}}},
+        {Paper, kColours, 4, {{900, 164, 912, 172}, {32, 24}}},
+    };
+
     const auto draw = [&](PrintJob& job) {
-        job.NewPage(kPage);
-        for (const auto& fill : fills) {
-            const KXPBrush brush{.kind = KXP_BRUSH_PATTERN, .pattern = &fill.pattern};
-            job.Path(*OwnedPath::Box(fill.box), &brush, nullptr, nullptr, nullptr, &fill.origin);
+        job.NewPage(kPatternPage);
+        for (const PatternFill& fill : fills) {
+            DrawFill(job, fill);
         }
     };
     Write(draw);
-    PrintJob pdf(L"pages.pdf");
-    draw(pdf);
-    pdf.Finish();
-
-    // Where a cell of the pattern is a whole three by three pixels, its centre must show its colour.
-    const auto wrongCentres = [&](const std::function<COLORREF(int x, int y)>& at) {
-        int wrong = 0;
-        for (const auto& [pattern, box, origin, black, white] : fills) {
-            const auto blackAt = [&](int x, int y) {
-                return isBlack(((x - origin.x) % 8 + 8) % 8, ((y - origin.y) % 6 + 6) % 6);
-            };
-            for (int y = box.top + 1; y < box.bottom - 1; ++y) {
-                for (int x = box.left + 1; x < box.right - 1; ++x) {
-                    bool even = true;
-                    for (int i = 0; i < 9; ++i) {
-                        even = even && blackAt(x + i % 3 - 1, y + i / 3 - 1) == blackAt(x, y);
-                    }
-                    wrong += even && ColourDistance(at(x, y), blackAt(x, y) ? black : white) > 40;
-                }
-            }
-        }
-        return wrong;
-    };
-    for (const int quality : {kGdiQuality, kVectorQuality}) {
-        CAPTURE(quality);
-        Canvas screen(kPage.width, kPage.height);
-        REQUIRE(OpenedDocument("pages.ovdf", quality).Draw(screen) == VR_OK);
-        screen.SaveBmp(L"screen-" + std::to_wstring(quality) + L".bmp");
-        CHECK(wrongCentres([&](int x, int y) { return screen.At(x, y); }) == 0);
-    }
-    // Finer, so that Ghostscript's rounding stays within a page unit.
+    PrintJob pdfJob(L"pages.pdf");
+    draw(pdfJob);
+    pdfJob.Finish();
+    const PdfJudge pdf(L"pages.pdf");
     const RenderedPage sheet = Sheets({}, 1, 4 * kScreenDpi)[0];
-    CHECK(wrongCentres([&](int x, int y) { return sheet.At(4 * x + 2, 4 * y + 2); }) == 0);
-    const RenderedPage pdfPage = PdfJudge(L"pages.pdf").Render(kScreenDpi);
-    CHECK(wrongCentres([&](int x, int y) { return pdfPage.At(x, y); }) == 0);
+
+    for (const PatternRow& row : rows) {
+        const PatternFill& fill = fills[row.fill];
+        CAPTURE(std::string(NameOf(row.output)));
+        CAPTURE(std::string(fill.name));
+        CAPTURE(row.resolution);
+        const int percent = std::lround(row.resolution * 100);
+        const std::wstring name = AnsiToWide(NameOf(row.output)) + L"-" + std::to_wstring(percent) + L".bmp";
+        if (row.output == GdiRaster || row.output == VectorRaster) {
+            Canvas screen(kPatternPage.width * percent / 100, kPatternPage.height * percent / 100);
+            REQUIRE(OpenedDocument("pages.ovdf", row.output == GdiRaster ? kGdiQuality : kVectorQuality)
+                        .Draw(screen, 0, percent) == VR_OK);
+            screen.SaveBmp(name);
+            CHECK(WrongPixels([&](int x, int y) { return screen.At(x, y); }, fill, row, 0) == 0);
+        } else {
+            const int dpi = percent * kScreenDpi / 100;
+            const RenderedPage page = row.output == Poppler ? pdf.Render(dpi)
+                                      : row.output == Ghostscript
+                                          ? RenderedPage(pdf.Ask("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=ppmraw -r" +
+                                                                 std::to_string(dpi) + " -sOutputFile=-"))
+                                          : sheet;
+            // Poppler smooths the edges of pictures, even where their pixels are those of the page; and the printer's
+            // pixels are not the picture's.
+            const int fuzz = row.output == Poppler || row.output == Paper;
+            CHECK(WrongPixels([&](int x, int y) { return page.At(x, y); }, fill, row, fuzz) == 0);
+        }
+    }
 }
