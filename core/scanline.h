@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "api/drawing.h"
+#include "core/point.h"
 
 // A path of so many points is heavy: GDI can spend seconds on it in one call. Only those are looked at more closely.
 constexpr size_t kManyPoints = 1024;
@@ -25,14 +26,23 @@ struct Span {
     bool operator==(const Span&) const = default;
 };
 
+// A point of a figure. Control points come in pairs, before the end of their cubic Bezier curve.
+struct PathVertex {
+    Point at;
+    bool control = false;
+};
+// Closed: the last point joins the first.
+using PathFigure = std::vector<PathVertex>;
+
+// The one walk from a path's steps to figures: in its own units, a rectangle as its four corners and an ellipse as
+// four curves. Figures without points are left out.
+std::vector<PathFigure> FiguresIn(const KXPPath& path);
+
 // Closed figures of straight edges, given in device pixels with fractions.
 class Polygons {
 public:
-    // Begins a figure. The last point of each figure joins its first.
-    void MoveTo(double x, double y);
-    void LineTo(double x, double y);
-    // Adds the lines that stand for a cubic Bezier curve from the last point.
-    void CurveTo(double x1, double y1, double x2, double y2, double x3, double y3);
+    // Adds a figure, its curves made lines.
+    void Add(std::span<const PathVertex> figure);
 
     // Whether edges cross the rows of the figures' box several times for each of its pixels, as where the figures
     // cross themselves everywhere. Smoothing such a shape leaves nothing but grey, and the edges' crossings are too
@@ -47,8 +57,6 @@ public:
 
 private:
     std::vector<std::vector<POINT>> figures_;
-    double lastX_ = 0;
-    double lastY_ = 0;
 };
 
 // Where two rows of spans overlap.

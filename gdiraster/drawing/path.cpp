@@ -3,6 +3,7 @@
 #include <ranges>
 
 #include "core/path.h"
+#include "core/point.h"
 #include "gdiraster/drawing/drawing.h"
 #include "gdiraster/drawing/mask.h"
 #include "gdiraster/drawing/pattern.h"
@@ -10,11 +11,6 @@
 #include "gdiraster/drawing/stretch.h"
 
 namespace {
-
-struct DoublePoint {
-    double x;
-    double y;
-};
 
 constexpr DWORD kPatternAnd = 0x00A000C9;
 
@@ -120,8 +116,8 @@ constexpr double kWidestPixelLine = 1.5;
 
 // The line along the middle of a straight figure that is narrower than GDI's widest line of one pixel, in its points:
 // the points moved across, onto that line. Nothing for a bent or a wider figure.
-std::optional<std::vector<DoublePoint>> MiddleLineOf(const std::vector<DoublePoint>& figure) {
-    DoublePoint centre{};
+std::optional<std::vector<Point>> MiddleLineOf(const std::vector<Point>& figure) {
+    Point centre{};
     for (const auto [x, y] : figure) {
         centre = {centre.x + x / figure.size(), centre.y + y / figure.size()};
     }
@@ -133,14 +129,14 @@ std::optional<std::vector<DoublePoint>> MiddleLineOf(const std::vector<DoublePoi
     }
     // Across the direction in which the points spread most.
     const double angle = std::atan2(2 * xy, xx - yy) / 2;
-    const DoublePoint across{-std::sin(angle), std::cos(angle)};
-    const auto offset = [&](const DoublePoint& point) {
+    const Point across{-std::sin(angle), std::cos(angle)};
+    const auto offset = [&](const Point& point) {
         return (point.x - centre.x) * across.x + (point.y - centre.y) * across.y;
     };
     const auto [low, high] = std::ranges::minmax(figure | std::views::transform(offset));
     if (high - low >= kWidestPixelLine) return std::nullopt;
-    std::vector<DoublePoint> line;
-    for (const DoublePoint& point : figure) {
+    std::vector<Point> line;
+    for (const Point& point : figure) {
         const double by = offset(point) - (low + high) / 2;
         line.push_back({point.x - by * across.x, point.y - by * across.y});
     }
@@ -166,16 +162,16 @@ Hairlines HairlinesOfPath(HDC dc, const KXPPath& path) {
     if (GetPath(dc, points.data(), types.data(), count) != count) return {};
 
     const auto onDevice = [&](double x, double y) {
-        return DoublePoint{x * m.eM11 + y * m.eM21 + m.eDx, x * m.eM12 + y * m.eM22 + m.eDy};
+        return Point{x * m.eM11 + y * m.eM21 + m.eDx, x * m.eM12 + y * m.eM22 + m.eDy};
     };
-    std::vector<std::vector<DoublePoint>> figures;
+    std::vector<std::vector<Point>> figures;
     for (int i = 0; i < count; ++i) {
         if ((types[i] & ~PT_CLOSEFIGURE) == PT_MOVETO || figures.empty()) figures.emplace_back();
         figures.back().push_back(onDevice(points[i].x, points[i].y));
     }
     // GDI keeps a path in whole pixels of the device, so the middle is found from the points of the record. Its
     // control points lie within the hull of its curves, which a straight figure keeps within its line.
-    std::vector<std::vector<DoublePoint>> stored;
+    std::vector<std::vector<Point>> stored;
     if (!IsBoxShape(path)) {
         for (const KXPSubPath& figure : FiguresOf(path)) {
             auto& corners = stored.emplace_back();
@@ -190,7 +186,7 @@ Hairlines HairlinesOfPath(HDC dc, const KXPPath& path) {
     }
 
     Hairlines hairlines{.replaceFill = stored.size() == figures.size()};
-    const auto add = [&](const std::vector<DoublePoint>& figure, DoublePoint shift) {
+    const auto add = [&](const std::vector<Point>& figure, Point shift) {
         PageFigure& rounded = hairlines.figures.emplace_back();
         for (const auto [x, y] : figure) {
             rounded.push_back({std::lround(x + shift.x), std::lround(y + shift.y)});
@@ -198,15 +194,14 @@ Hairlines HairlinesOfPath(HDC dc, const KXPPath& path) {
     };
     // A fill covers the units of the page from its left edge to the unit before its right one, so the middle of
     // those units lies half a unit before that of its edges.
-    const DoublePoint halfUnit = onDevice(-0.5, -0.5), origin = onDevice(0, 0);
-    const DoublePoint middleShift{halfUnit.x - origin.x, halfUnit.y - origin.y};
+    const Point halfUnit = onDevice(-0.5, -0.5), origin = onDevice(0, 0);
+    const Point middleShift{halfUnit.x - origin.x, halfUnit.y - origin.y};
     for (size_t i = 0; i < figures.size(); ++i) {
         const auto middle = hairlines.replaceFill && stored[i].size() >= 2 ? MiddleLineOf(stored[i]) : std::nullopt;
         hairlines.replaceFill = hairlines.replaceFill && middle;
         if (middle) {
             add(*middle, middleShift);
-        } else if (figures[i].size() >= 2 &&
-                   IsThinnerThanPixel(ThicknessOf(std::span<const DoublePoint>(figures[i])))) {
+        } else if (figures[i].size() >= 2 && IsThinnerThanPixel(ThicknessOf(std::span<const Point>(figures[i])))) {
             add(figures[i], {});
         }
     }
