@@ -4,6 +4,7 @@
 #include "bench/bench.h"
 #include "platform/win/thread.h"
 #include "tests/support/opened_document.h"
+#include "tests/support/print_job.h"
 #include "tests/support/sample_pages.h"
 #include "tests/support/tangle.h"
 
@@ -98,10 +99,41 @@ void BenchTangle() {
     }
 }
 
+// Squares within the tangle's box, each within the tangle as its clip.
+constexpr int kSharingSide = 10;
+
+void BenchSharedClip() {
+    const OwnedPath tangle = Tangle(8'000, {80, 80, 720, 720}, kTangleSeed);
+    PrintJob job(L"shared_clip.ovdf");
+    job.NewPage(kTanglePage);
+    job.Fill(*OwnedPath::Box({80, 80, 720, 720}), RGB(0, 0, 0), tangle.get());
+    job.NewPage(kTanglePage);
+    for (int row = 0; row < kSharingSide; ++row) {
+        for (int column = 0; column < kSharingSide; ++column) {
+            const LONG x = 80 + column * 64, y = 80 + row * 64;
+            job.Fill(*OwnedPath::Box({x, y, x + 60, y + 60}), RGB(0, 0, 0), tangle.get());
+        }
+    }
+    job.Finish();
+    for (const auto& [name, quality] : {std::pair("GdiRaster", kGdiQuality), {"VectorRaster", kVectorQuality}}) {
+        const OpenedDocument doc("shared_clip.ovdf", quality);
+        const Canvas canvas(kTangleSide, kTangleSide);
+        const auto drawOne = [&] { doc.Draw(canvas, 0, kTangleZoom); };
+        const auto drawMany = [&] { doc.Draw(canvas, 1, kTangleZoom); };
+        drawMany();
+        Require(CountOf(canvas, canvas.Bounds(), RGB(0, 0, 0)) > kTangleSide * kTangleSide / 8,
+                "the squares show through the clip");
+        char what[120];
+        std::snprintf(what, sizeof what, "%s: 100 squares within one heavy clip / one square within it", name);
+        ReportRatio(what, drawMany, drawOne, 2, 5);
+    }
+}
+
 }  // namespace
 
 void RunBenchmarks() {
     BenchTangle();
+    BenchSharedClip();
     PrintTextDocument(L"text.ovdf", 1);
     const OpenedDocument doc("text.ovdf", kGdiQuality);
     const Canvas ours(Pixels(kA4Page.width), Pixels(kA4Page.height));

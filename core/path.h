@@ -35,6 +35,9 @@ constexpr bool IsBoxShape(const KXPPath& path) {
     return path.flags & (KXP_PATH_RECT | KXP_PATH_ELLIPSE);
 }
 
+// Whether two paths hold the same flags, figures and points.
+bool IsSamePath(const KXPPath& a, const KXPPath& b);
+
 // The first two points as they are stored; nothing when the path lacks them.
 std::optional<RECT> CornersOf(const KXPPath& path);
 

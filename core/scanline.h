@@ -6,12 +6,15 @@
 
 #include <windows.h>
 
+#include <array>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "api/drawing.h"
+#include "core/path.h"
 #include "core/point.h"
 
 // A path of so many points is heavy: GDI can spend seconds on it in one call. Only those are looked at more closely.
@@ -61,3 +64,35 @@ private:
 
 // Where two rows of spans overlap.
 std::vector<Span> Overlap(std::span<const Span> a, std::span<const Span> b);
+
+// The last scan of a heavy clip, kept while the same clip returns over the same area on the same transform: the
+// objects of a page that share a clip each bring a copy of it, decoded anew, and a scan costs its rows and edges.
+template <class Scan>
+class KeptScan {
+public:
+    // The factors and the offsets that put a page unit on the device.
+    using Transform = std::array<double, 6>;
+
+    // The scan kept for these, else make()'s, which is then kept. Nothing is kept when make() throws.
+    template <class Make>
+    const Scan& Get(const KXPPath& clip, const Transform& transform, const RECT& area, Make make) {
+        const bool same = scan_ && transform == transform_ && EqualRect(&area, &area_) && IsSamePath(**clip_, clip);
+        if (!same) {
+            scan_.reset();
+            Scan made = make();
+            clip_.emplace(clip);
+            transform_ = transform;
+            area_ = area;
+            scan_.emplace(std::move(made));
+        }
+        return *scan_;
+    }
+
+    void Forget() { scan_.reset(); }
+
+private:
+    std::optional<OwnedPath> clip_;
+    Transform transform_{};
+    RECT area_{};
+    std::optional<Scan> scan_;
+};

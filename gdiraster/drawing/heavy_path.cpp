@@ -98,13 +98,35 @@ std::optional<Polygons> HeavyPolygons(HDC dc, const KXPPath& path) {
     return polygons;
 }
 
-void NarrowClipTo(HDC dc, const Polygons& polygons, bool winding, const Checkpoint& checkpoint) {
+namespace {
+
+UniqueRegion RegionOf(HDC dc, const Polygons& polygons, bool winding, const Checkpoint& checkpoint) {
     // GDI takes time by the square of the rectangles that make a new region, and the bands share no rows.
-    const UniqueRegion region(CreateRectRgn(0, 0, 0, 0));
+    UniqueRegion region(CreateRectRgn(0, 0, 0, 0));
     ScanInBands(dc, polygons, winding, checkpoint, [&](const Rows& rows, const RECT&) {
         if (!rows.IsEmpty()) CombineRgn(region.get(), region.get(), rows.Region().get(), RGN_OR);
     });
-    ExtSelectClipRgn(dc, region.get(), RGN_AND);
+    return region;
+}
+
+}  // namespace
+
+void NarrowClipTo(HDC dc, const Polygons& polygons, bool winding, const Checkpoint& checkpoint) {
+    ExtSelectClipRgn(dc, RegionOf(dc, polygons, winding, checkpoint).get(), RGN_AND);
+}
+
+HRGN KeptClipRegion::RegionOf(HDC dc, const KXPPath& clip, const Checkpoint& checkpoint) {
+    XFORM m;
+    if (!IsHeavy(clip) || !GetWorldTransform(dc, &m)) return nullptr;
+    const KeptScan<UniqueRegion>::Transform transform{m.eM11, m.eM12, m.eM21, m.eM22, m.eDx, m.eDy};
+    return kept_
+        .Get(clip, transform, DeviceClipBox(dc),
+             [&] {
+                 const auto polygons = HeavyPolygons(dc, clip);
+                 return polygons ? ::RegionOf(dc, *polygons, clip.flags & KXP_PATH_WINDING, checkpoint)
+                                 : UniqueRegion();
+             })
+        .get();
 }
 
 void FillInBands(HDC dc, const Polygons& polygons, bool winding, const Checkpoint& checkpoint) {
