@@ -128,10 +128,10 @@ std::vector<PathFigure> FiguresIn(const KXPPath& path) {
     return std::move(sink.figures);
 }
 
-void Polygons::Add(std::span<const PathVertex> figure) {
-    if (figure.empty()) return;
-    auto& points = figures_.emplace_back();
-    const auto add = [&points](Point to) { points.push_back({Whole(to.x), Whole(to.y)}); };
+std::vector<Point> Flattened(std::span<const PathVertex> figure) {
+    std::vector<Point> points;
+    if (figure.empty()) return points;
+    const auto add = [&points](Point to) { points.push_back(to); };
     add(figure[0].at);
     for (size_t i = 1; i < figure.size(); ++i) {
         if (figure[i].control && i + 2 < figure.size()) {
@@ -140,6 +140,15 @@ void Polygons::Add(std::span<const PathVertex> figure) {
         } else {
             add(figure[i].at);
         }
+    }
+    return points;
+}
+
+void Polygons::Add(std::span<const PathVertex> figure) {
+    if (figure.empty()) return;
+    auto& points = figures_.emplace_back();
+    for (const Point point : Flattened(figure)) {
+        points.push_back({Whole(point.x), Whole(point.y)});
     }
 }
 

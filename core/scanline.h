@@ -41,6 +41,9 @@ using PathFigure = std::vector<PathVertex>;
 // four curves. Figures without points are left out.
 std::vector<PathFigure> FiguresIn(const KXPPath& path);
 
+// The figure's points, its curves made the lines that the fill puts in their place.
+std::vector<Point> Flattened(std::span<const PathVertex> figure);
+
 // Closed figures of straight edges, given in device pixels with fractions.
 class Polygons {
 public:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/hairlines.h"
 #include "core/path.h"
 #include "platform/win/gdi.h"
 
@@ -109,13 +110,10 @@ void Shape::SnapForLine(SIZE lineWidth) {
 
 std::vector<std::pair<Shape, double>> Shape::Hairlines() const {
     std::vector<std::pair<Shape, double>> hairlines;
-    std::vector<Point> corners;
     for (const PathFigure& figure : figures_) {
-        // The control points stand close enough to a thin curve.
-        corners.clear();
-        std::ranges::transform(figure, std::back_inserter(corners), &PathVertex::at);
-        const double width = ThicknessOf(std::span<const Point>(corners));
-        if (figure.size() < 2 || !IsThinnerThanPixel(width)) continue;
+        if (figure.size() < 2) continue;
+        const double width = ThicknessOf(figure);
+        if (!IsThinnerThanPixel(width)) continue;
         Shape outline;
         outline.figures_.push_back(figure);
         hairlines.emplace_back(std::move(outline), 1 - width);
