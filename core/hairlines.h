@@ -12,14 +12,15 @@
 // GDI draws a line of a width under this as one pixel.
 constexpr double kWidestPixelLine = 1.5;
 
-// About how wide a closed figure is: the shorter side of the rectangle with its area and its perimeter. That is the
-// width of a band, bent or straight, and of a rectangle; zero for a figure without area.
-double ThicknessOf(std::span<const PathVertex> figure);
-
 // Thinner than a pixel, beyond rounding.
 constexpr bool IsThinnerThanPixel(double thickness) {
     return thickness < 1 - 1e-6;
 }
+
+// About how wide a closed figure of two points or more is, when that IsThinnerThanPixel: the shorter side of the
+// rectangle with its area and its perimeter. That is the width of a band, bent or straight, and of a rectangle; zero
+// for a figure without area. Nothing for a wider figure.
+std::optional<double> HairlineThicknessOf(std::span<const PathVertex> figure);
 
 // The line along the middle of a straight figure that is narrower than GDI's widest line of one pixel, in its points
 // (control points count, as they lie within the hull of their curves): the points moved across, onto that line.

@@ -111,12 +111,11 @@ void Shape::SnapForLine(SIZE lineWidth) {
 std::vector<std::pair<Shape, double>> Shape::Hairlines() const {
     std::vector<std::pair<Shape, double>> hairlines;
     for (const PathFigure& figure : figures_) {
-        if (figure.size() < 2) continue;
-        const double width = ThicknessOf(figure);
-        if (!IsThinnerThanPixel(width)) continue;
+        const auto width = HairlineThicknessOf(figure);
+        if (!width) continue;
         Shape outline;
         outline.figures_.push_back(figure);
-        hairlines.emplace_back(std::move(outline), 1 - width);
+        hairlines.emplace_back(std::move(outline), 1 - *width);
     }
     return hairlines;
 }

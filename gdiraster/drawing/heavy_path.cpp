@@ -10,6 +10,27 @@ namespace {
 
 constexpr LONG kBandRows = 8;
 
+// The figures where the device context's transform puts them, in whole device pixels as GDI puts a path's points.
+std::vector<PathFigure> DeviceFiguresOf(HDC dc, std::vector<PathFigure> figures) {
+    const double limit = CoordinateLimitOf(dc);
+    std::vector<POINT> points;
+    for (const PathFigure& figure : figures) {
+        for (const PathVertex& vertex : figure) {
+            points.push_back({std::lround(std::clamp(vertex.at.x, -limit, limit)),
+                              std::lround(std::clamp(vertex.at.y, -limit, limit))});
+        }
+    }
+    LPtoDP(dc, points.data(), std::ssize(points));
+    auto next = points.begin();
+    for (PathFigure& figure : figures) {
+        for (PathVertex& vertex : figure) {
+            vertex.at = {double(next->x), double(next->y)};
+            ++next;
+        }
+    }
+    return figures;
+}
+
 // The device pixels that the device context lets through, and a little more.
 RECT DeviceClipBox(HDC dc) {
     RECT box{};
@@ -66,31 +87,10 @@ void ScanInBands(HDC dc, const Polygons& polygons, bool winding, const Checkpoin
 
 }  // namespace
 
-std::vector<PathFigure> DeviceFiguresOf(HDC dc, const KXPPath& path) {
-    const double limit = CoordinateLimitOf(dc);
-    std::vector<PathFigure> figures = FiguresIn(path);
-    std::vector<POINT> points;
-    for (const PathFigure& figure : figures) {
-        for (const PathVertex& vertex : figure) {
-            points.push_back({std::lround(std::clamp(vertex.at.x, -limit, limit)),
-                              std::lround(std::clamp(vertex.at.y, -limit, limit))});
-        }
-    }
-    LPtoDP(dc, points.data(), std::ssize(points));
-    auto next = points.begin();
-    for (PathFigure& figure : figures) {
-        for (PathVertex& vertex : figure) {
-            vertex.at = {double(next->x), double(next->y)};
-            ++next;
-        }
-    }
-    return figures;
-}
-
 std::optional<Polygons> HeavyPolygons(HDC dc, const KXPPath& path) {
     if (!IsHeavy(path)) return std::nullopt;
     Polygons polygons;
-    for (const PathFigure& figure : DeviceFiguresOf(dc, path)) {
+    for (const PathFigure& figure : DeviceFiguresOf(dc, FiguresIn(path))) {
         polygons.Add(figure);
     }
     if (!polygons.IsTangled()) return std::nullopt;

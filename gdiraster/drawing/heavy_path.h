@@ -12,10 +12,6 @@
 // Called between bands. It may throw to leave the rest undone.
 using Checkpoint = std::function<void()>;
 
-// The figures of a path where the device context's transform puts them, in whole device pixels as GDI puts a path's
-// points.
-std::vector<PathFigure> DeviceFiguresOf(HDC dc, const KXPPath& path);
-
 // The figures of a path where the device context's transform puts them; nothing for a path that is not heavy and
 // tangled.
 std::optional<Polygons> HeavyPolygons(HDC dc, const KXPPath& path);

@@ -127,12 +127,17 @@ Hairlines HairlinesOfPath(HDC dc, const KXPPath& path) {
     const auto onDevice = [&](Point point) {
         return Point{point.x * m.eM11 + point.y * m.eM21 + m.eDx, point.x * m.eM12 + point.y * m.eM22 + m.eDy};
     };
-    // GDI fills a path with its points in whole pixels of the device, so the middle is found from the points of the
-    // record. An ellipse is never straight.
+    // GDI fills a path with its points in whole pixels of the device, within the limit that GdiBuildPath keeps, so
+    // the middle is found from the points of the record. An ellipse is never straight.
     std::vector<PathFigure> stored = FiguresIn(path);
-    for (PathFigure& figure : stored) {
-        for (PathVertex& vertex : figure) {
-            vertex.at = onDevice(vertex.at);
+    std::vector<PathFigure> filled = stored;
+    const double limit = CoordinateLimitOf(dc);
+    for (size_t i = 0; i < stored.size(); ++i) {
+        for (size_t j = 0; j < stored[i].size(); ++j) {
+            const auto [x, y] = stored[i][j].at;
+            const Point within = onDevice({std::clamp(x, -limit, limit), std::clamp(y, -limit, limit)});
+            filled[i][j].at = {std::floor(within.x + 0.5), std::floor(within.y + 0.5)};
+            stored[i][j].at = onDevice(stored[i][j].at);
         }
     }
     const bool isEllipse = IsBoxShape(path) && !(path.flags & KXP_PATH_RECT);
@@ -147,13 +152,12 @@ Hairlines HairlinesOfPath(HDC dc, const KXPPath& path) {
     // A fill covers the units of the page from its left edge to the unit before its right one, so the middle of
     // those units lies half a unit before that of its edges.
     const Point middleShift = onDevice({-0.5, -0.5}) - onDevice({0, 0});
-    const std::vector<PathFigure> filled = DeviceFiguresOf(dc, path);
     for (size_t i = 0; i < filled.size(); ++i) {
         const auto middle = hairlines.replaceFill ? MiddleLineOf(stored[i]) : std::nullopt;
         hairlines.replaceFill = hairlines.replaceFill && middle;
         if (middle) {
             add(*middle, middleShift);
-        } else if (hasLine(filled[i]) && IsThinnerThanPixel(ThicknessOf(filled[i]))) {
+        } else if (HairlineThicknessOf(filled[i])) {
             add(Flattened(filled[i]), {});
         }
     }
