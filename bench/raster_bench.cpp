@@ -4,6 +4,7 @@
 #include "bench/bench.h"
 #include "platform/win/thread.h"
 #include "tests/support/opened_document.h"
+#include "tests/support/print_job.h"
 #include "tests/support/sample_pages.h"
 #include "tests/support/tangle.h"
 
@@ -98,10 +99,123 @@ void BenchTangle() {
     }
 }
 
+// Squares within the tangle's box, each within the tangle as its clip.
+constexpr int kSharingSide = 10;
+
+void BenchSharedClip() {
+    const OwnedPath tangle = Tangle(8'000, {80, 80, 720, 720}, kTangleSeed);
+    PrintJob job(L"shared_clip.ovdf");
+    job.NewPage(kTanglePage);
+    job.Fill(*OwnedPath::Box({80, 80, 720, 720}), RGB(0, 0, 0), tangle.get());
+    job.NewPage(kTanglePage);
+    for (int row = 0; row < kSharingSide; ++row) {
+        for (int column = 0; column < kSharingSide; ++column) {
+            const LONG x = 80 + column * 64, y = 80 + row * 64;
+            job.Fill(*OwnedPath::Box({x, y, x + 60, y + 60}), RGB(0, 0, 0), tangle.get());
+        }
+    }
+    job.Finish();
+    for (const auto& [name, quality] : {std::pair("GdiRaster", kGdiQuality), {"VectorRaster", kVectorQuality}}) {
+        const OpenedDocument doc("shared_clip.ovdf", quality);
+        const Canvas canvas(kTangleSide, kTangleSide);
+        const auto drawOne = [&] { doc.Draw(canvas, 0, kTangleZoom); };
+        const auto drawMany = [&] { doc.Draw(canvas, 1, kTangleZoom); };
+        drawMany();
+        Require(CountOf(canvas, canvas.Bounds(), RGB(0, 0, 0)) > kTangleSide * kTangleSide / 8,
+                "the squares show through the clip");
+        char what[120];
+        std::snprintf(what, sizeof what, "%s: 100 squares within one heavy clip / one square within it", name);
+        ReportRatio(what, drawMany, drawOne, 2, 5);
+    }
+}
+
+// A page of many small filled shapes, a triangle, a diamond and a hexagon in turn, each some pixels wide.
+constexpr int kShapesAcross = 100;
+constexpr int kShapesDown = 100;
+
+std::vector<std::vector<KXPPoint>> SmallShapes() {
+    std::vector<std::vector<KXPPoint>> shapes;
+    const LONG cellWidth = kA4Page.width / kShapesAcross, cellHeight = kA4Page.height / kShapesDown;
+    for (int row = 0; row < kShapesDown; ++row) {
+        for (int column = 0; column < kShapesAcross; ++column) {
+            const LONG x = column * cellWidth, y = row * cellHeight, w = cellWidth - 4, h = cellHeight - 6;
+            switch ((row + column) % 3) {
+                case 0:
+                    shapes.push_back({{x, y + h}, {x + w / 2, y}, {x + w, y + h}});
+                    break;
+                case 1:
+                    shapes.push_back({{x + w / 2, y}, {x + w, y + h / 2}, {x + w / 2, y + h}, {x, y + h / 2}});
+                    break;
+                default:
+                    shapes.push_back({{x + w / 4, y},
+                                      {x + w * 3 / 4, y},
+                                      {x + w, y + h / 2},
+                                      {x + w * 3 / 4, y + h},
+                                      {x + w / 4, y + h},
+                                      {x, y + h / 2}});
+            }
+        }
+    }
+    return shapes;
+}
+
+void BenchSmallShapes() {
+    const auto shapes = SmallShapes();
+    {
+        PrintJob job(L"small_shapes.ovdf");
+        job.NewPage(kA4Page);
+        for (const auto& points : shapes) {
+            OwnedPath path;
+            path.AddFigure(points);
+            job.Fill(*path, RGB(0, 0, 0));
+        }
+        job.Finish();
+    }
+    const Canvas bare(Pixels(kA4Page.width), Pixels(kA4Page.height));
+    const HDC dc = bare.dc();
+    SetGraphicsMode(dc, GM_ADVANCED);
+    const float scale = static_cast<float>(kScreenDpi) / kA4Page.dpiX;
+    const XFORM scaling{.eM11 = scale, .eM22 = scale};
+    SetWorldTransform(dc, &scaling);
+    const ScopedSelect brush(dc, GetStockObject(BLACK_BRUSH));
+    std::vector<std::vector<POINT>> corners;
+    for (const auto& points : shapes) {
+        corners.emplace_back();
+        for (const KXPPoint point : points) {
+            corners.back().push_back({point.x, point.y});
+        }
+    }
+    const auto drawBare = [&] {
+        for (const auto& figure : corners) {
+            BeginPath(dc);
+            Polygon(dc, figure.data(), std::ssize(figure));
+            EndPath(dc);
+            FillPath(dc);
+        }
+    };
+    drawBare();
+    const RECT bareInk = bare.InkBounds();
+    for (const auto& [name, quality] : {std::pair("GdiRaster", kGdiQuality), {"VectorRaster", kVectorQuality}}) {
+        const OpenedDocument doc("small_shapes.ovdf", quality);
+        const Canvas ours(Pixels(kA4Page.width), Pixels(kA4Page.height));
+        const auto draw = [&] { doc.Draw(ours); };
+        draw();
+        const RECT ink = ours.InkBounds();
+        Require(std::abs(ink.left - bareInk.left) <= 1 && std::abs(ink.right - bareInk.right) <= 1 &&
+                    std::abs(ink.top - bareInk.top) <= 1 && std::abs(ink.bottom - bareInk.bottom) <= 1,
+                "both draw the same shapes");
+        char what[120];
+        std::snprintf(what, sizeof what, "%s: 10,000 small filled shapes / bare GDI's FillPath of them", name);
+        ReportRatio(what, draw, drawBare, 1.1, 5);
+    }
+}
+
 }  // namespace
 
 void RunBenchmarks() {
     BenchTangle();
+    BenchSharedClip();
+    BenchSmallShapes();
     PrintTextDocument(L"text.ovdf", 1);
     const OpenedDocument doc("text.ovdf", kGdiQuality);
     const Canvas ours(Pixels(kA4Page.width), Pixels(kA4Page.height));

@@ -3,6 +3,13 @@
 #include <algorithm>
 #include <stdexcept>
 
+bool IsSamePath(const KXPPath& a, const KXPPath& b) {
+    return a.flags == b.flags && std::ranges::equal(FiguresOf(a), FiguresOf(b), [](const auto& one, const auto& other) {
+               return std::ranges::equal(PointsOf(one), PointsOf(other),
+                                         [](KXPPoint p, KXPPoint q) { return p.x == q.x && p.y == q.y; });
+           });
+}
+
 std::optional<RECT> CornersOf(const KXPPath& path) {
     const auto figures = FiguresOf(path);
     if (figures.empty()) return std::nullopt;

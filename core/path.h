@@ -35,6 +35,9 @@ constexpr bool IsBoxShape(const KXPPath& path) {
     return path.flags & (KXP_PATH_RECT | KXP_PATH_ELLIPSE);
 }
 
+// Whether two paths hold the same flags, figures and points.
+bool IsSamePath(const KXPPath& a, const KXPPath& b);
+
 // The first two points as they are stored; nothing when the path lacks them.
 std::optional<RECT> CornersOf(const KXPPath& path);
 
@@ -66,27 +69,6 @@ void WalkPath(const KXPPath& path, Sink&& sink) {
         }
         sink.Close();
     }
-}
-
-// About how wide a closed figure is: the shorter side of the rectangle with its area and its perimeter. That is the
-// width of a band, bent or straight, and of a rectangle; zero for a figure without area.
-template <class Point>
-double ThicknessOf(std::span<const Point> figure) {
-    double twiceArea = 0;
-    double perimeter = 0;
-    for (size_t i = 0; i < figure.size(); ++i) {
-        const Point& from = figure[i];
-        const Point& to = figure[(i + 1) % figure.size()];
-        twiceArea += double(from.x) * to.y - double(to.x) * from.y;
-        perimeter += std::hypot(double(to.x) - from.x, double(to.y) - from.y);
-    }
-    const double area = std::abs(twiceArea) / 2;
-    return (perimeter - std::sqrt(std::max(0.0, perimeter * perimeter - 16 * area))) / 4;
-}
-
-// Thinner than a pixel, beyond rounding.
-constexpr bool IsThinnerThanPixel(double thickness) {
-    return thickness < 1 - 1e-6;
 }
 
 class OwnedPath {

@@ -45,7 +45,7 @@ struct Crossing {
     int direction;
 };
 
-void Add(std::vector<Span>& spans, LONG left, LONG right) {
+void AddSpan(std::vector<Span>& spans, LONG left, LONG right) {
     if (left >= right) return;
     if (!spans.empty() && spans.back().right == left) {
         spans.back().right = right;
@@ -53,11 +53,6 @@ void Add(std::vector<Span>& spans, LONG left, LONG right) {
         spans.push_back({left, right});
     }
 }
-
-struct Point {
-    double x;
-    double y;
-};
 
 Point Between(Point a, Point b) {
     return {(a.x + b.x) / 2, (a.y + b.y) / 2};
@@ -70,6 +65,9 @@ double DistanceFromChord(Point p, Point from, Point to) {
     if (length == 0) return std::hypot(p.x - from.x, p.y - from.y);
     return std::abs((p.x - from.x) * dy - (p.y - from.y) * dx) / length;
 }
+
+// How far the control points of a quarter circle lie from its ends, in radii.
+constexpr double kCircleControl = 0.5522847498;
 
 template <class Line>
 void Flatten(Point p0, Point p1, Point p2, Point p3, int depth, const Line& line) {
@@ -93,26 +91,65 @@ bool IsHeavy(const KXPPath& path) {
     return points >= kManyPoints;
 }
 
-void Polygons::MoveTo(double x, double y) {
-    figures_.push_back({{Whole(x), Whole(y)}});
-    lastX_ = x;
-    lastY_ = y;
+std::vector<PathFigure> FiguresIn(const KXPPath& path) {
+    struct Sink {
+        static Point At(POINT point) { return {double(point.x), double(point.y)}; }
+
+        void Rectangle(const RECT& box) {
+            figures.push_back({{At({box.left, box.top})},
+                               {At({box.right, box.top})},
+                               {At({box.right, box.bottom})},
+                               {At({box.left, box.bottom})}});
+        }
+        void Ellipse(const RECT& box) {
+            const Point centre{(box.left + box.right) / 2.0, (box.top + box.bottom) / 2.0};
+            const auto at = [&](double x, double y) {
+                return Point{centre.x + x * (box.right - centre.x), centre.y + y * (box.bottom - centre.y)};
+            };
+            constexpr double k = kCircleControl;
+            MoveTo(at(1, 0));
+            Curve(at(1, k), at(k, 1), at(0, 1));
+            Curve(at(-k, 1), at(-1, k), at(-1, 0));
+            Curve(at(-1, -k), at(-k, -1), at(0, -1));
+            Curve(at(k, -1), at(1, -k), at(1, 0));
+        }
+        void MoveTo(Point to) { figures.push_back({{to}}); }
+        void MoveTo(POINT to) { MoveTo(At(to)); }
+        void LineTo(POINT to) { figures.back().push_back({At(to)}); }
+        void Curve(Point first, Point second, Point end) {
+            figures.back().insert(figures.back().end(), {{first, true}, {second, true}, {end}});
+        }
+        void CurveTo(POINT first, POINT second, POINT end) { Curve(At(first), At(second), At(end)); }
+        void Close() {}
+
+        std::vector<PathFigure> figures;
+    } sink;
+    WalkPath(path, sink);
+    return std::move(sink.figures);
 }
 
-void Polygons::LineTo(double x, double y) {
-    if (figures_.empty()) return MoveTo(x, y);
-    figures_.back().push_back({Whole(x), Whole(y)});
-    lastX_ = x;
-    lastY_ = y;
+std::vector<Point> Flattened(std::span<const PathVertex> figure) {
+    std::vector<Point> points;
+    if (figure.empty()) return points;
+    const auto add = [&points](Point to) { points.push_back(to); };
+    add(figure[0].at);
+    for (size_t i = 1; i < figure.size(); ++i) {
+        if (figure[i].control && i + 2 < figure.size()) {
+            Flatten(figure[i - 1].at, figure[i].at, figure[i + 1].at, figure[i + 2].at, kDeepestHalving, add);
+            i += 2;
+        } else {
+            add(figure[i].at);
+        }
+    }
+    return points;
 }
 
-void Polygons::CurveTo(double x1, double y1, double x2, double y2, double x3, double y3) {
-    if (figures_.empty()) MoveTo(lastX_, lastY_);
-    Flatten({lastX_, lastY_}, {x1, y1}, {x2, y2}, {x3, y3}, kDeepestHalving, [&](Point to) {
-        figures_.back().push_back({Whole(to.x), Whole(to.y)});
-    });
-    lastX_ = x3;
-    lastY_ = y3;
+void Polygons::Add(std::span<const PathVertex> figure) {
+    if (figure.empty()) return;
+    auto& points = figures_.emplace_back();
+    for (const Point point : Flattened(figure)) {
+        points.push_back({Whole(point.x), Whole(point.y)});
+    }
 }
 
 bool Polygons::IsTangled() const {
@@ -169,11 +206,11 @@ void Polygons::Scan(bool winding, LONG top, LONG bottom,
             for (const auto& [x, direction] : crossings) {
                 const int before = std::exchange(count, count + direction);
                 if (before == 0) start = x;
-                if (count == 0) Add(spans, start, x);
+                if (count == 0) AddSpan(spans, start, x);
             }
         } else {
             for (size_t i = 0; i + 1 < crossings.size(); i += 2) {
-                Add(spans, crossings[i].x, crossings[i + 1].x);
+                AddSpan(spans, crossings[i].x, crossings[i + 1].x);
             }
         }
         row(y, spans);
@@ -183,7 +220,7 @@ void Polygons::Scan(bool winding, LONG top, LONG bottom,
 std::vector<Span> Overlap(std::span<const Span> a, std::span<const Span> b) {
     std::vector<Span> both;
     for (size_t i = 0, j = 0; i < a.size() && j < b.size();) {
-        Add(both, std::max(a[i].left, b[j].left), std::min(a[i].right, b[j].right));
+        AddSpan(both, std::max(a[i].left, b[j].left), std::min(a[i].right, b[j].right));
         a[i].right < b[j].right ? ++i : ++j;
     }
     return both;

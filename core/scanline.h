@@ -6,12 +6,16 @@
 
 #include <windows.h>
 
+#include <array>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "api/drawing.h"
+#include "core/path.h"
+#include "core/point.h"
 
 // A path of so many points is heavy: GDI can spend seconds on it in one call. Only those are looked at more closely.
 constexpr size_t kManyPoints = 1024;
@@ -25,14 +29,26 @@ struct Span {
     bool operator==(const Span&) const = default;
 };
 
+// A point of a figure. Control points come in pairs, before the end of their cubic Bezier curve.
+struct PathVertex {
+    Point at;
+    bool control = false;
+};
+// Closed: the last point joins the first.
+using PathFigure = std::vector<PathVertex>;
+
+// The one walk from a path's steps to figures: in its own units, a rectangle as its four corners and an ellipse as
+// four curves. Figures without points are left out.
+std::vector<PathFigure> FiguresIn(const KXPPath& path);
+
+// The figure's points, its curves made the lines that the fill puts in their place.
+std::vector<Point> Flattened(std::span<const PathVertex> figure);
+
 // Closed figures of straight edges, given in device pixels with fractions.
 class Polygons {
 public:
-    // Begins a figure. The last point of each figure joins its first.
-    void MoveTo(double x, double y);
-    void LineTo(double x, double y);
-    // Adds the lines that stand for a cubic Bezier curve from the last point.
-    void CurveTo(double x1, double y1, double x2, double y2, double x3, double y3);
+    // Adds a figure, its curves made lines.
+    void Add(std::span<const PathVertex> figure);
 
     // Whether edges cross the rows of the figures' box several times for each of its pixels, as where the figures
     // cross themselves everywhere. Smoothing such a shape leaves nothing but grey, and the edges' crossings are too
@@ -47,9 +63,39 @@ public:
 
 private:
     std::vector<std::vector<POINT>> figures_;
-    double lastX_ = 0;
-    double lastY_ = 0;
 };
 
 // Where two rows of spans overlap.
 std::vector<Span> Overlap(std::span<const Span> a, std::span<const Span> b);
+
+// The last scan of a heavy clip, kept while the same clip returns over the same area on the same transform: the
+// objects of a page that share a clip each bring a copy of it, decoded anew, and a scan costs its rows and edges.
+template <class Scan>
+class KeptScan {
+public:
+    // The factors and the offsets that put a page unit on the device.
+    using Transform = std::array<double, 6>;
+
+    // The scan kept for these, else make()'s, which is then kept. Nothing is kept when make() throws.
+    template <class Make>
+    const Scan& Get(const KXPPath& clip, const Transform& transform, const RECT& area, Make make) {
+        const bool same = scan_ && transform == transform_ && EqualRect(&area, &area_) && IsSamePath(**clip_, clip);
+        if (!same) {
+            scan_.reset();
+            Scan made = make();
+            clip_.emplace(clip);
+            transform_ = transform;
+            area_ = area;
+            scan_.emplace(std::move(made));
+        }
+        return *scan_;
+    }
+
+    void Forget() { scan_.reset(); }
+
+private:
+    std::optional<OwnedPath> clip_;
+    Transform transform_{};
+    RECT area_{};
+    std::optional<Scan> scan_;
+};

@@ -2,23 +2,49 @@
 #include "raster/plug_in.h"
 
 #include "gdiraster/drawing/drawing.h"
+#include "platform/win/gdi.h"
 
 namespace {
 
 class GdiRasterizer : public Rasterizer {
 public:
-    void BeginSurface(const Surface& surface) override { dc_ = surface.dc; }
+    void BeginSurface(const Surface& surface) override {
+        dc_ = surface.dc;
+        clip_.Forget();
+    }
+    void EndSurface() override { clip_.Forget(); }
     void ForgetFonts() override { text_ = {}; }
 
-    void DrawRun(const TextRun& run) override { text_.Draw(dc_, run); }
-    void DrawPath(const PathObject& object) override {
-        GdiDrawPathWithCheckpoints(dc_, object, [this] { stop.Check(); });
+    void DrawRun(const TextRun& run) override {
+        Clipped(run, [&](const TextRun& within) { text_.Draw(dc_, within); });
     }
-    void DrawImage(const ImageObject& object) override { GdiDrawImage(dc_, object); }
+    void DrawPath(const PathObject& object) override {
+        Clipped(object, [&](const PathObject& within) { GdiDrawPathWithCheckpoints(dc_, within, AskingToStop()); });
+    }
+    void DrawImage(const ImageObject& object) override {
+        Clipped(object, [&](const ImageObject& within) { GdiDrawImage(dc_, within); });
+    }
 
 private:
+    Checkpoint AskingToStop() const {
+        return [this] { stop.Check(); };
+    }
+
+    // Objects often share a heavy clip, whose region is then made once.
+    template <class Object, class Draw>
+    void Clipped(const Object& object, Draw draw) {
+        const HRGN heavy = object.clip ? clip_.RegionOf(dc_, *object.clip, AskingToStop()) : nullptr;
+        if (!heavy) return draw(object);
+        const ScopedSaveDC saved(dc_);
+        ExtSelectClipRgn(dc_, heavy, RGN_AND);
+        Object within = object;
+        within.clip = nullptr;
+        draw(within);
+    }
+
     HDC dc_ = nullptr;
     GdiText text_;
+    KeptClipRegion clip_;
 };
 
 }  // namespace

@@ -7,15 +7,7 @@
 #include <optional>
 #include <vector>
 
-struct Point {
-    double x = 0;
-    double y = 0;
-
-    friend Point operator+(Point a, Point b) { return {a.x + b.x, a.y + b.y}; }
-    friend Point operator-(Point a, Point b) { return {a.x - b.x, a.y - b.y}; }
-    friend Point operator*(Point a, double factor) { return {a.x * factor, a.y * factor}; }
-    friend bool operator==(Point, Point) = default;
-};
+#include "core/point.h"
 
 inline Point PointAt(double x, double y) {
     return {x, y};

@@ -11,18 +11,8 @@ constexpr LONG kRowsBetweenQuestions = 16;
 }  // namespace
 
 void Shape::AddTo(Polygons& polygons) const {
-    for (const Figure& figure : figures_) {
-        polygons.MoveTo(figure[0].at.x, figure[0].at.y);
-        for (size_t i = 1; i < figure.size(); ++i) {
-            const auto [x, y] = figure[i].at;
-            if (figure[i].control && i + 2 < figure.size()) {
-                const Point end = figure[i + 2].at;
-                polygons.CurveTo(x, y, figure[i + 1].at.x, figure[i + 1].at.y, end.x, end.y);
-                i += 2;
-            } else {
-                polygons.LineTo(x, y);
-            }
-        }
+    for (const PathFigure& figure : figures_) {
+        polygons.Add(figure);
     }
 }
 

@@ -21,17 +21,6 @@ RECT VisiblePart(const Surface& surface) {
         clip, {0, 0, RoundPixel(surface.pageWidth * surface.scaleX), RoundPixel(surface.pageHeight * surface.scaleY)});
 }
 
-struct ShapeSink {
-    void Rectangle(const RECT& box) { shape.AddRectangle(BoxOf(box)); }
-    void Ellipse(const RECT& box) { shape.AddEllipse(BoxOf(box)); }
-    void MoveTo(POINT point) { shape.MoveTo(PointOf(point)); }
-    void LineTo(POINT point) { shape.LineTo(PointOf(point)); }
-    void CurveTo(POINT first, POINT second, POINT end) { shape.CurveTo(PointOf(first), PointOf(second), PointOf(end)); }
-    void Close() {}
-
-    Shape& shape;
-};
-
 }  // namespace
 
 PageImage::PageImage(const Surface& surface) : target_(surface.dc), area_(VisiblePart(surface)) {
@@ -76,8 +65,7 @@ void PageImage::Present() const {
 }
 
 Shape PageImage::ToPixels(const KXPPath& path) const {
-    Shape shape;
-    WalkPath(path, ShapeSink{shape});
+    Shape shape(FiguresIn(path));
     shape.Map([this](Point point) { return ToPixels(point); });
     return shape;
 }

@@ -27,7 +27,8 @@ Pixel WithoutAlpha(Pixel pixel) {
 
 }  // namespace
 
-Painter::Painter(PageImage& page, const KXPPath* clip, TruthTable operation, const StopQuery& stop)
+Painter::Painter(PageImage& page, const KXPPath* clip, TruthTable operation, const StopQuery& stop,
+                 KeptScan<UniqueImage>* kept)
     : page_(page), operation_(operation), stop_(stop), limits_(page.Bounds()) {
     if (!clip) return;
     Shape shape = page.ToPixels(*clip);
@@ -38,9 +39,19 @@ Painter::Painter(PageImage& page, const KXPPath* clip, TruthTable operation, con
     shape.SnapRectangles();
     limits_ = Visible(shape.Bounds());
     if (IsRectEmpty(&limits_)) return;
-    Polygons polygons;
-    shape.AddTo(polygons);
-    clip_ = CoverageMask(polygons, clip->flags & KXP_PATH_WINDING, limits_, stop);
+    const auto scan = [&] {
+        Polygons polygons;
+        shape.AddTo(polygons);
+        return CoverageMask(polygons, clip->flags & KXP_PATH_WINDING, limits_, stop);
+    };
+    if (!kept || !IsHeavy(*clip)) {
+        clip_ = scan();
+        return;
+    }
+    const auto [scaleX, scaleY] = page.Scale();
+    const auto [offsetX, offsetY] = page.ToPixels(Point{});
+    const UniqueImage& mask = kept->Get(*clip, {scaleX, 0, 0, scaleY, offsetX, offsetY}, limits_, scan);
+    clip_.reset(cairo_surface_reference(mask.get()));
 }
 
 void Painter::Paint(const RECT& bounds, const std::function<void(cairo_t*)>& draw) const {

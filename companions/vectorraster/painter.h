@@ -12,8 +12,10 @@ constexpr TruthTable kCopy = 0b1100;
 
 class Painter {
 public:
-    // Asks the query now and then while it works out the clip, and leaves that to those who paint.
-    Painter(PageImage& page, const KXPPath* clip, TruthTable operation, const StopQuery& stop);
+    // Asks the query now and then while it works out the clip, and leaves that to those who paint. The mask of a heavy
+    // clip is kept in `kept` where there is one, for the next objects within that clip.
+    Painter(PageImage& page, const KXPPath* clip, TruthTable operation, const StopQuery& stop,
+            KeptScan<UniqueImage>* kept = nullptr);
 
     PageImage& Page() const { return page_; }
     const StopQuery& Stop() const { return stop_; }

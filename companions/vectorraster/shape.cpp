@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/hairlines.h"
 #include "core/path.h"
 #include "platform/win/gdi.h"
 
 namespace {
-
-// How far the control points of a quarter circle lie from its ends, in radii.
-constexpr double kCircleControl = 0.5522847498;
 
 // How far, in pixels, the lines that replace a curve may stray from it. For huge shapes this grows with their size,
 // which bounds the number of lines.
@@ -66,35 +64,15 @@ void Shape::CurveTo(Point first, Point second, Point end) {
     figures_.back().insert(figures_.back().end(), {{first, true}, {second, true}, {end, false}});
 }
 
-void Shape::AddRectangle(const Box& box) {
-    MoveTo(box.from);
-    LineTo({box.to.x, box.from.y});
-    LineTo(box.to);
-    LineTo({box.from.x, box.to.y});
-}
-
-void Shape::AddEllipse(const Box& box) {
-    const Point centre{(box.from.x + box.to.x) / 2, (box.from.y + box.to.y) / 2};
-    const auto at = [&](double x, double y) {
-        return Point{centre.x + x * (box.to.x - centre.x), centre.y + y * (box.to.y - centre.y)};
-    };
-    constexpr double k = kCircleControl;
-    MoveTo(at(1, 0));
-    CurveTo(at(1, k), at(k, 1), at(0, 1));
-    CurveTo(at(-k, 1), at(-1, k), at(-1, 0));
-    CurveTo(at(-1, -k), at(-k, -1), at(0, -1));
-    CurveTo(at(k, -1), at(1, -k), at(1, 0));
-}
-
-bool Shape::IsRectilinear(const Figure& figure) {
+bool Shape::IsRectilinear(const PathFigure& figure) {
     Point last = figure.back().at;
-    return std::ranges::all_of(figure, [&](const Vertex& vertex) {
+    return std::ranges::all_of(figure, [&](const PathVertex& vertex) {
         const Point from = std::exchange(last, vertex.at);
         return !vertex.control && (from.x == vertex.at.x || from.y == vertex.at.y);
     });
 }
 
-std::optional<Box> Shape::RectangleOf(const Figure& figure) {
+std::optional<Box> Shape::RectangleOf(const PathFigure& figure) {
     // A figure may name its first point again at its end.
     const bool returns = figure.size() == 5 && figure[4].at == figure[0].at;
     if ((figure.size() != 4 && !returns) || !IsRectilinear(figure)) return std::nullopt;
@@ -105,16 +83,16 @@ std::optional<Box> Shape::RectangleOf(const Figure& figure) {
 
 void Shape::SnapRectangles() {
     // The bands of a region touch. Gaps would open between them if only the thin ones moved.
-    const auto isRectangle = [](const Figure& figure) { return RectangleOf(figure).has_value(); };
-    const auto isRule = [](const Figure& figure) { return IsHairline(*RectangleOf(figure)); };
+    const auto isRectangle = [](const PathFigure& figure) { return RectangleOf(figure).has_value(); };
+    const auto isRule = [](const PathFigure& figure) { return IsHairline(*RectangleOf(figure)); };
     const bool all =
         figures_.size() == 1 || (std::ranges::all_of(figures_, isRectangle) && std::ranges::any_of(figures_, isRule));
-    for (Figure& figure : figures_) {
+    for (PathFigure& figure : figures_) {
         const auto box = RectangleOf(figure);
         if (!box || (!all && !IsHairline(*box))) continue;
         const RECT pixels = SnapBox(*box);
         const Point corner{std::min(box->from.x, box->to.x), std::min(box->from.y, box->to.y)};
-        for (Vertex& vertex : figure) {
+        for (PathVertex& vertex : figure) {
             vertex.at.x = vertex.at.x == corner.x ? pixels.left : pixels.right;
             vertex.at.y = vertex.at.y == corner.y ? pixels.top : pixels.bottom;
         }
@@ -122,9 +100,9 @@ void Shape::SnapRectangles() {
 }
 
 void Shape::SnapForLine(SIZE lineWidth) {
-    for (Figure& figure : figures_) {
+    for (PathFigure& figure : figures_) {
         if (!IsRectilinear(figure)) continue;
-        for (Vertex& vertex : figure) {
+        for (PathVertex& vertex : figure) {
             vertex.at = {SnapCentre(vertex.at.x, lineWidth.cx), SnapCentre(vertex.at.y, lineWidth.cy)};
         }
     }
@@ -132,16 +110,12 @@ void Shape::SnapForLine(SIZE lineWidth) {
 
 std::vector<std::pair<Shape, double>> Shape::Hairlines() const {
     std::vector<std::pair<Shape, double>> hairlines;
-    std::vector<Point> corners;
-    for (const Figure& figure : figures_) {
-        // The control points stand close enough to a thin curve.
-        corners.clear();
-        std::ranges::transform(figure, std::back_inserter(corners), &Vertex::at);
-        const double width = ThicknessOf(std::span<const Point>(corners));
-        if (figure.size() < 2 || !IsThinnerThanPixel(width)) continue;
+    for (const PathFigure& figure : figures_) {
+        const auto width = HairlineThicknessOf(figure);
+        if (!width) continue;
         Shape outline;
         outline.figures_.push_back(figure);
-        hairlines.emplace_back(std::move(outline), 1 - width);
+        hairlines.emplace_back(std::move(outline), 1 - *width);
     }
     return hairlines;
 }
@@ -149,7 +123,7 @@ std::vector<std::pair<Shape, double>> Shape::Hairlines() const {
 std::optional<Box> Shape::Extent() const {
     if (figures_.empty()) return std::nullopt;
     Box box{figures_[0][0].at, figures_[0][0].at};
-    for (const Figure& figure : figures_) {
+    for (const PathFigure& figure : figures_) {
         for (const auto& [at, control] : figure) {
             box.from = {std::min(box.from.x, at.x), std::min(box.from.y, at.y)};
             box.to = {std::max(box.to.x, at.x), std::max(box.to.y, at.y)};
@@ -175,7 +149,7 @@ void Shape::Trace(cairo_t* cairo, double margin) const {
     const RECT bounds = Bounds(margin);
     cairo_set_tolerance(cairo, std::max(kTolerance, std::max(Width(bounds), Height(bounds)) * kToleranceOfSize));
     cairo_new_path(cairo);
-    for (const Figure& figure : figures_) {
+    for (const PathFigure& figure : figures_) {
         const auto x = [&](size_t i) { return Limit(figure[i].at.x); };
         const auto y = [&](size_t i) { return Limit(figure[i].at.y); };
         cairo_move_to(cairo, x(0), y(0));

@@ -5,18 +5,12 @@
 #include <vector>
 
 #include "companions/vectorraster/cairo_library.h"
+#include "core/point.h"
 #include "core/scanline.h"
 
 // In pixels. Far beyond any surface, and far within the range of Cairo's fixed-point numbers.
 constexpr double kFarthest = 1 << 18;
 constexpr double kWidestLine = 1 << 14;
-
-struct Point {
-    double x;
-    double y;
-
-    bool operator==(const Point&) const = default;
-};
 
 // Two opposite corners, in any order.
 struct Box {
@@ -34,16 +28,17 @@ RECT SnapBox(const Box& box);
 
 class Shape {
 public:
+    Shape() = default;
+    explicit Shape(std::vector<PathFigure> figures) : figures_(std::move(figures)) {}
+
     void MoveTo(Point point);
     void LineTo(Point point);
     void CurveTo(Point first, Point second, Point end);
-    void AddRectangle(const Box& box);
-    void AddEllipse(const Box& box);
 
     template <class Mapping>
     void Map(Mapping mapping) {
-        for (Figure& figure : figures_) {
-            for (Vertex& vertex : figure) {
+        for (PathFigure& figure : figures_) {
+            for (PathVertex& vertex : figure) {
                 vertex.at = mapping(vertex.at);
             }
         }
@@ -72,14 +67,8 @@ public:
     void AddTo(Polygons& polygons) const;
 
 private:
-    struct Vertex {
-        Point at;
-        bool control;  // these come in pairs, before the end of their curve
-    };
-    using Figure = std::vector<Vertex>;
+    static bool IsRectilinear(const PathFigure& figure);
+    static std::optional<Box> RectangleOf(const PathFigure& figure);
 
-    static bool IsRectilinear(const Figure& figure);
-    static std::optional<Box> RectangleOf(const Figure& figure);
-
-    std::vector<Figure> figures_;
+    std::vector<PathFigure> figures_;
 };

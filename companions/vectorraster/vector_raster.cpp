@@ -20,12 +20,14 @@ class VectorRasterizer : public Rasterizer {
 public:
     void BeginSurface(const Surface& surface) override {
         surface_ = surface;
+        clip_.Forget();
         page_.emplace(surface);
     }
 
     void EndSurface() override {
         if (page_) page_->Present();
         page_.reset();
+        clip_.Forget();
     }
 
     void ForgetFonts() override { glyphs_.Clear(); }
@@ -56,7 +58,7 @@ public:
 private:
     template <class Paint>
     void Draw(const KXPPath* clip, TruthTable operation, Paint paint) {
-        if (page_) return paint(Painter(*page_, clip, operation, stop));
+        if (page_) return paint(Painter(*page_, clip, operation, stop, &clip_));
         // Once the surface has ended, a page unit is a unit of the device, and each object is shown at once.
         PageImage unscaled({surface_.dc, 1, 1, surface_.pageWidth, surface_.pageHeight});
         paint(Painter(unscaled, clip, operation, stop));
@@ -66,6 +68,8 @@ private:
     Surface surface_{};
     std::optional<PageImage> page_;
     GlyphCache glyphs_;
+    // Objects often share a heavy clip, whose mask is then made once.
+    KeptScan<UniqueImage> clip_;
 };
 
 }  // namespace

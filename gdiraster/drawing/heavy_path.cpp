@@ -1,6 +1,7 @@
 #include "gdiraster/drawing/heavy_path.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/path.h"
 #include "gdiraster/drawing/shape.h"
@@ -9,58 +10,26 @@ namespace {
 
 constexpr LONG kBandRows = 8;
 
-// Points as the path gives them, converted to the device all at once.
-class DeviceSink {
-public:
-    explicit DeviceSink(HDC dc) : limit_(CoordinateLimitOf(dc)) {}
-
-    void Rectangle(const RECT& box) {
-        MoveTo({box.left, box.top});
-        LineTo({box.right, box.top});
-        LineTo({box.right, box.bottom});
-        LineTo({box.left, box.bottom});
-    }
-    // Box shapes are never heavy.
-    void Ellipse(const RECT& box) { Rectangle(box); }
-    void MoveTo(POINT to) { Add(to, Step::Move); }
-    void LineTo(POINT to) { Add(to, Step::Line); }
-    void CurveTo(POINT first, POINT second, POINT to) {
-        Add(first, Step::Curve);
-        Add(second, Step::Curve);
-        Add(to, Step::Curve);
-    }
-    void Close() {}
-
-    Polygons Convert(HDC dc) {
-        LPtoDP(dc, points_.data(), std::ssize(points_));
-        Polygons polygons;
-        for (size_t i = 0; i < points_.size(); ++i) {
-            const auto at = [&](size_t j) { return std::pair<double, double>(points_[j].x, points_[j].y); };
-            const auto [x, y] = at(i);
-            if (steps_[i] == Step::Move) {
-                polygons.MoveTo(x, y);
-            } else if (steps_[i] == Step::Line) {
-                polygons.LineTo(x, y);
-            } else {
-                polygons.CurveTo(x, y, at(i + 1).first, at(i + 1).second, at(i + 2).first, at(i + 2).second);
-                i += 2;
-            }
+// The figures where the device context's transform puts them, in whole device pixels as GDI puts a path's points.
+std::vector<PathFigure> DeviceFiguresOf(HDC dc, std::vector<PathFigure> figures) {
+    const double limit = CoordinateLimitOf(dc);
+    std::vector<POINT> points;
+    for (const PathFigure& figure : figures) {
+        for (const PathVertex& vertex : figure) {
+            points.push_back({std::lround(std::clamp(vertex.at.x, -limit, limit)),
+                              std::lround(std::clamp(vertex.at.y, -limit, limit))});
         }
-        return polygons;
     }
-
-private:
-    enum class Step { Move, Line, Curve };
-
-    void Add(POINT point, Step step) {
-        points_.push_back({std::clamp(point.x, -limit_, limit_), std::clamp(point.y, -limit_, limit_)});
-        steps_.push_back(step);
+    LPtoDP(dc, points.data(), std::ssize(points));
+    auto next = points.begin();
+    for (PathFigure& figure : figures) {
+        for (PathVertex& vertex : figure) {
+            vertex.at = {double(next->x), double(next->y)};
+            ++next;
+        }
     }
-
-    LONG limit_;
-    std::vector<POINT> points_;
-    std::vector<Step> steps_;
-};
+    return figures;
+}
 
 // The device pixels that the device context lets through, and a little more.
 RECT DeviceClipBox(HDC dc) {
@@ -120,20 +89,43 @@ void ScanInBands(HDC dc, const Polygons& polygons, bool winding, const Checkpoin
 
 std::optional<Polygons> HeavyPolygons(HDC dc, const KXPPath& path) {
     if (!IsHeavy(path)) return std::nullopt;
-    DeviceSink sink(dc);
-    WalkPath(path, sink);
-    Polygons polygons = sink.Convert(dc);
+    Polygons polygons;
+    for (const PathFigure& figure : DeviceFiguresOf(dc, FiguresIn(path))) {
+        polygons.Add(figure);
+    }
     if (!polygons.IsTangled()) return std::nullopt;
     return polygons;
 }
 
-void NarrowClipTo(HDC dc, const Polygons& polygons, bool winding, const Checkpoint& checkpoint) {
+namespace {
+
+UniqueRegion RegionOf(HDC dc, const Polygons& polygons, bool winding, const Checkpoint& checkpoint) {
     // GDI takes time by the square of the rectangles that make a new region, and the bands share no rows.
-    const UniqueRegion region(CreateRectRgn(0, 0, 0, 0));
+    UniqueRegion region(CreateRectRgn(0, 0, 0, 0));
     ScanInBands(dc, polygons, winding, checkpoint, [&](const Rows& rows, const RECT&) {
         if (!rows.IsEmpty()) CombineRgn(region.get(), region.get(), rows.Region().get(), RGN_OR);
     });
-    ExtSelectClipRgn(dc, region.get(), RGN_AND);
+    return region;
+}
+
+}  // namespace
+
+void NarrowClipTo(HDC dc, const Polygons& polygons, bool winding, const Checkpoint& checkpoint) {
+    ExtSelectClipRgn(dc, RegionOf(dc, polygons, winding, checkpoint).get(), RGN_AND);
+}
+
+HRGN KeptClipRegion::RegionOf(HDC dc, const KXPPath& clip, const Checkpoint& checkpoint) {
+    XFORM m;
+    if (!IsHeavy(clip) || !GetWorldTransform(dc, &m)) return nullptr;
+    const KeptScan<UniqueRegion>::Transform transform{m.eM11, m.eM12, m.eM21, m.eM22, m.eDx, m.eDy};
+    return kept_
+        .Get(clip, transform, DeviceClipBox(dc),
+             [&] {
+                 const auto polygons = HeavyPolygons(dc, clip);
+                 return polygons ? ::RegionOf(dc, *polygons, clip.flags & KXP_PATH_WINDING, checkpoint)
+                                 : UniqueRegion();
+             })
+        .get();
 }
 
 void FillInBands(HDC dc, const Polygons& polygons, bool winding, const Checkpoint& checkpoint) {

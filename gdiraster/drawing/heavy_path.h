@@ -7,6 +7,7 @@
 
 #include "api/drawing.h"
 #include "core/scanline.h"
+#include "platform/win/handle.h"
 
 // Called between bands. It may throw to leave the rest undone.
 using Checkpoint = std::function<void()>;
@@ -17,6 +18,19 @@ std::optional<Polygons> HeavyPolygons(HDC dc, const KXPPath& path);
 
 // Narrows the device context's clip to the polygons.
 void NarrowClipTo(HDC dc, const Polygons& polygons, bool winding, const Checkpoint& checkpoint);
+
+// For a caller that draws many objects within one clip: the region of the last heavy clip, kept until the clip, the
+// transform or the device context's clip changes.
+class KeptClipRegion {
+public:
+    // In device pixels, for a clip whose polygons are heavy; null for any other clip.
+    HRGN RegionOf(HDC dc, const KXPPath& clip, const Checkpoint& checkpoint);
+    // Before the device context changes.
+    void Forget() { kept_.Forget(); }
+
+private:
+    KeptScan<UniqueRegion> kept_;
+};
 
 // Fills the polygons with the device context's brush and raster operation.
 void FillInBands(HDC dc, const Polygons& polygons, bool winding, const Checkpoint& checkpoint);

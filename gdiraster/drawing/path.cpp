@@ -2,7 +2,9 @@
 #include <cmath>
 #include <ranges>
 
+#include "core/hairlines.h"
 #include "core/path.h"
+#include "core/point.h"
 #include "gdiraster/drawing/drawing.h"
 #include "gdiraster/drawing/mask.h"
 #include "gdiraster/drawing/pattern.h"
@@ -10,11 +12,6 @@
 #include "gdiraster/drawing/stretch.h"
 
 namespace {
-
-struct DoublePoint {
-    double x;
-    double y;
-};
 
 constexpr DWORD kPatternAnd = 0x00A000C9;
 
@@ -115,38 +112,6 @@ bool IsIdempotent(int binaryOperation) {
 
 using PageFigure = std::vector<POINT>;
 
-// GDI draws a line of a width under this as one pixel.
-constexpr double kWidestPixelLine = 1.5;
-
-// The line along the middle of a straight figure that is narrower than GDI's widest line of one pixel, in its points:
-// the points moved across, onto that line. Nothing for a bent or a wider figure.
-std::optional<std::vector<DoublePoint>> MiddleLineOf(const std::vector<DoublePoint>& figure) {
-    DoublePoint centre{};
-    for (const auto [x, y] : figure) {
-        centre = {centre.x + x / figure.size(), centre.y + y / figure.size()};
-    }
-    double xx = 0, yy = 0, xy = 0;
-    for (const auto [x, y] : figure) {
-        xx += (x - centre.x) * (x - centre.x);
-        yy += (y - centre.y) * (y - centre.y);
-        xy += (x - centre.x) * (y - centre.y);
-    }
-    // Across the direction in which the points spread most.
-    const double angle = std::atan2(2 * xy, xx - yy) / 2;
-    const DoublePoint across{-std::sin(angle), std::cos(angle)};
-    const auto offset = [&](const DoublePoint& point) {
-        return (point.x - centre.x) * across.x + (point.y - centre.y) * across.y;
-    };
-    const auto [low, high] = std::ranges::minmax(figure | std::views::transform(offset));
-    if (high - low >= kWidestPixelLine) return std::nullopt;
-    std::vector<DoublePoint> line;
-    for (const DoublePoint& point : figure) {
-        const double by = offset(point) - (low + high) / 2;
-        line.push_back({point.x - by * across.x, point.y - by * across.y});
-    }
-    return line;
-}
-
 struct Hairlines {
     std::vector<PageFigure> figures;  // in the device's units
     bool replaceFill = false;         // because every figure of the path is a line that they draw whole
@@ -155,42 +120,30 @@ struct Hairlines {
 // GDI fills only the pixels whose centres a shape covers, so a figure thinner than a pixel breaks up or vanishes, and
 // one about a pixel wide gets one row of pixels here and two there, where GDI draws a line of that width one pixel
 // wide. A straight figure narrower than that becomes the line along its middle, and any other figure thinner than a
-// pixel gets a line along its outline. These are those lines for the path, which is the current one; this flattens it.
+// pixel gets a line along its outline. These are those lines for the path, judged from its own points.
 Hairlines HairlinesOfPath(HDC dc, const KXPPath& path) {
     XFORM m;
-    if (!GetWorldTransform(dc, &m) || !FlattenPath(dc)) return {};
-    const int count = GetPath(dc, nullptr, nullptr, 0);
-    if (count <= 0) return {};
-    std::vector<POINT> points(count);
-    std::vector<BYTE> types(count);
-    if (GetPath(dc, points.data(), types.data(), count) != count) return {};
-
-    const auto onDevice = [&](double x, double y) {
-        return DoublePoint{x * m.eM11 + y * m.eM21 + m.eDx, x * m.eM12 + y * m.eM22 + m.eDy};
+    if (!GetWorldTransform(dc, &m)) return {};
+    const auto onDevice = [&](Point point) {
+        return Point{point.x * m.eM11 + point.y * m.eM21 + m.eDx, point.x * m.eM12 + point.y * m.eM22 + m.eDy};
     };
-    std::vector<std::vector<DoublePoint>> figures;
-    for (int i = 0; i < count; ++i) {
-        if ((types[i] & ~PT_CLOSEFIGURE) == PT_MOVETO || figures.empty()) figures.emplace_back();
-        figures.back().push_back(onDevice(points[i].x, points[i].y));
-    }
-    // GDI keeps a path in whole pixels of the device, so the middle is found from the points of the record. Its
-    // control points lie within the hull of its curves, which a straight figure keeps within its line.
-    std::vector<std::vector<DoublePoint>> stored;
-    if (!IsBoxShape(path)) {
-        for (const KXPSubPath& figure : FiguresOf(path)) {
-            auto& corners = stored.emplace_back();
-            for (const KXPPoint point : PointsOf(figure)) {
-                const auto [x, y] = PositionOf(point);
-                corners.push_back(onDevice(x, y));
-            }
+    // GDI fills a path with its points in whole pixels of the device, within the limit that GdiBuildPath keeps, so
+    // the middle is found from the points of the record. An ellipse is never straight.
+    std::vector<PathFigure> stored = FiguresIn(path);
+    std::vector<PathFigure> filled = stored;
+    const double limit = CoordinateLimitOf(dc);
+    for (size_t i = 0; i < stored.size(); ++i) {
+        for (size_t j = 0; j < stored[i].size(); ++j) {
+            const auto [x, y] = stored[i][j].at;
+            const Point within = onDevice({std::clamp(x, -limit, limit), std::clamp(y, -limit, limit)});
+            filled[i][j].at = {std::floor(within.x + 0.5), std::floor(within.y + 0.5)};
+            stored[i][j].at = onDevice(stored[i][j].at);
         }
-    } else if (const auto box = CornersOf(path); box && path.flags & KXP_PATH_RECT) {
-        const auto [left, top, right, bottom] = *box;
-        stored.push_back({onDevice(left, top), onDevice(right, top), onDevice(right, bottom), onDevice(left, bottom)});
     }
-
-    Hairlines hairlines{.replaceFill = stored.size() == figures.size()};
-    const auto add = [&](const std::vector<DoublePoint>& figure, DoublePoint shift) {
+    const bool isEllipse = IsBoxShape(path) && !(path.flags & KXP_PATH_RECT);
+    const auto hasLine = [](const PathFigure& figure) { return figure.size() >= 2; };
+    Hairlines hairlines{.replaceFill = !isEllipse && std::ranges::all_of(stored, hasLine)};
+    const auto add = [&](const std::vector<Point>& figure, Point shift) {
         PageFigure& rounded = hairlines.figures.emplace_back();
         for (const auto [x, y] : figure) {
             rounded.push_back({std::lround(x + shift.x), std::lround(y + shift.y)});
@@ -198,16 +151,14 @@ Hairlines HairlinesOfPath(HDC dc, const KXPPath& path) {
     };
     // A fill covers the units of the page from its left edge to the unit before its right one, so the middle of
     // those units lies half a unit before that of its edges.
-    const DoublePoint halfUnit = onDevice(-0.5, -0.5), origin = onDevice(0, 0);
-    const DoublePoint middleShift{halfUnit.x - origin.x, halfUnit.y - origin.y};
-    for (size_t i = 0; i < figures.size(); ++i) {
-        const auto middle = hairlines.replaceFill && stored[i].size() >= 2 ? MiddleLineOf(stored[i]) : std::nullopt;
+    const Point middleShift = onDevice({-0.5, -0.5}) - onDevice({0, 0});
+    for (size_t i = 0; i < filled.size(); ++i) {
+        const auto middle = hairlines.replaceFill ? MiddleLineOf(stored[i]) : std::nullopt;
         hairlines.replaceFill = hairlines.replaceFill && middle;
         if (middle) {
             add(*middle, middleShift);
-        } else if (figures[i].size() >= 2 &&
-                   IsThinnerThanPixel(ThicknessOf(std::span<const DoublePoint>(figures[i])))) {
-            add(figures[i], {});
+        } else if (HairlineThicknessOf(filled[i])) {
+            add(Flattened(filled[i]), {});
         }
     }
     return hairlines;

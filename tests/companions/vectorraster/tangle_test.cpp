@@ -62,14 +62,15 @@ private:
     int stopAt_ = 0;
 };
 
-// What GDI itself makes of the fill through the clip, on the transform that the plug-ins set.
-void DrawByGdi(Canvas& canvas, const KXPPath& path, const KXPPath& clip) {
+// What GDI itself makes of each fill through its clip, one after the other, on the transform that the plug-ins set.
+void DrawByGdi(Canvas& canvas, std::initializer_list<std::pair<const KXPPath*, const KXPPath*>> fills) {
     canvas.Clear();
     const HDC dc = canvas.dc();
     const ScopedSaveDC saved(dc);
     SetGraphicsMode(dc, GM_ADVANCED);
     const XFORM scaling{.eM11 = 1.0f / kUnit, .eM22 = 1.0f / kUnit};
     SetWorldTransform(dc, &scaling);
+    const ScopedSelect brush(dc, GetStockObject(BLACK_BRUSH));
     const auto build = [dc](const KXPPath& shape) {
         const KXPSubPath& figure = shape.subpaths[0];
         std::vector<POINT> points;
@@ -81,11 +82,13 @@ void DrawByGdi(Canvas& canvas, const KXPPath& path, const KXPPath& clip) {
         Polygon(dc, points.data(), std::ssize(points));
         EndPath(dc);
     };
-    build(clip);
-    SelectClipPath(dc, RGN_AND);
-    build(path);
-    const ScopedSelect brush(dc, GetStockObject(BLACK_BRUSH));
-    FillPath(dc);
+    for (const auto& [path, clip] : fills) {
+        const ScopedSaveDC within(dc);
+        build(*clip);
+        SelectClipPath(dc, RGN_AND);
+        build(*path);
+        FillPath(dc);
+    }
 }
 
 }  // namespace
@@ -96,7 +99,7 @@ TEST_CASE("a shape that crosses itself everywhere paints what GDI paints, throug
     for (const size_t points : {1000u, 8000u}) {
         for (const uint16_t rule : {uint16_t{}, KXP_PATH_WINDING}) {
             const OwnedPath tangle = Tangle(points, InUnits({20, 20, 180, 180}), kSeed + points, rule);
-            DrawByGdi(expected, *tangle, *tangle);
+            DrawByGdi(expected, {{tangle.get(), tangle.get()}});
             const int painted = CountOf(expected, expected.Bounds(), kBlack);
             CAPTURE(points);
             CAPTURE(rule);
@@ -112,6 +115,27 @@ TEST_CASE("a shape that crosses itself everywhere paints what GDI paints, throug
                 }
             }
         }
+    }
+}
+
+TEST_CASE("objects that share a heavy clip, and those after them within another, paint what GDI paints") {
+    const OwnedPath first = Tangle(8'000, InUnits({20, 20, 180, 180}), kSeed, 0);
+    const OwnedPath second = Tangle(8'000, InUnits({20, 20, 180, 180}), kSeed + 1, 0);
+    const OwnedPath left = Polygon({{0, 0}, {400, 0}, {400, 800}, {0, 800}});
+    const OwnedPath right = Polygon({{400, 0}, {800, 0}, {800, 800}, {400, 800}});
+    const std::initializer_list<std::pair<const KXPPath*, const KXPPath*>> fills = {
+        {left.get(), first.get()}, {right.get(), first.get()}, {left.get(), second.get()}, {right.get(), first.get()}};
+    Canvas expected(kSide, kSide), seen(kSide, kSide);
+    DrawByGdi(expected, fills);
+    for (const wchar_t* plugIn : {L"GdiRaster.dll", L"VectorRaster.dll"}) {
+        CAPTURE(WideToAnsi(plugIn));
+        {
+            const PlugInPage page(plugIn, seen);
+            for (const auto& [path, clip] : fills) {
+                CHECK(page.Fill(*path, clip) == RIP_OK);
+            }
+        }
+        CHECK(Differences(seen, expected) == 0);
     }
 }
 
