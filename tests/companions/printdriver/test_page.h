@@ -13,6 +13,9 @@
 constexpr int kPageSide = 192;
 
 void SavePage(const std::wstring& path, const std::function<void(HDC)>& draw, int dpi = 96);
+// For a device whose pixels are not square: that many dots an inch across, and down. The page is as many of its pixels
+// wide and high.
+void SavePage(const std::wstring& path, const std::function<void(HDC)>& draw, SIZE dpi);
 
 // Adds a record that no call of GDI would write on every system.
 void AddRecord(HDC dc, DWORD type, const std::vector<DWORD>& fields);
