@@ -34,6 +34,28 @@ std::optional<uint16_t> StepsOf(const Pen& pen) {
     return uint16_t(steps);
 }
 
+// The area of a pen that is drawn with its thinnest line along it, such that a reader finds that line in it: one band
+// for each straight piece of the lines where the pen is round, since a reader draws a straight fill narrower than a
+// pixel as the line along its middle, but can find none in the band around a corner. GDI puts a line through a unit
+// on that unit, and a pen of a few units on as many on either side of it: the band's middle is that of the unit, half
+// a unit on from the line's points, so that the band covers whole units around the line's unit.
+Outline ThinArea(const Pen& pen, const Outline& lines) {
+    const bool round = pen.style.cap == LineStyle::Cap::Round && pen.style.join == LineStyle::Join::Round;
+    Outline pieces;
+    for (const Figure& line : lines.figures) {
+        const auto& vertices = line.vertices;
+        if (!round || std::ranges::any_of(vertices, &Vertex::control)) {
+            pieces = lines;
+            break;
+        }
+        const size_t ends = vertices.size() < 2 ? 0 : vertices.size() - (line.closed ? 0 : 1);
+        for (size_t i = 0; i < ends; ++i) {
+            pieces.figures.push_back(FigureThrough({vertices[i].at, vertices[(i + 1) % vertices.size()].at}, false));
+        }
+    }
+    return Transformed(pen.AreaOf(pieces), Matrix::Shift(PointAt(0.5, 0.5)));
+}
+
 void Stroke(Surface& surface, const Outline& path, const Pen& pen, const Outline* within = nullptr) {
     if (pen.hatch) {
         const UniqueBrush brush(CreateHatchBrush(*pen.hatch, pen.colour));
@@ -45,9 +67,10 @@ void Stroke(Surface& surface, const Outline& path, const Pen& pen, const Outline
     }
     const Outline lines = pen.LinesAlong(path);
     if (const auto steps = StepsOf(pen)) return surface.DrawLines(lines, pen.colour, *steps, within);
-    surface.Fill(pen.AreaOf(lines), pen.colour, within);
+    if (!surface.IsThin(pen.style.width)) return surface.Fill(pen.AreaOf(lines), pen.colour, within);
     // A fill this thin may fall between the pixels of a screen, where the thinnest line cannot.
-    if (surface.IsThin(pen.style.width)) surface.DrawLines(Transformed(lines, pen.nib), pen.colour, 0, within);
+    surface.Fill(ThinArea(pen, lines), pen.colour, within);
+    surface.DrawLines(Transformed(lines, pen.nib), pen.colour, 0, within);
 }
 
 void StrokeWithGaps(Surface& surface, const Outline& path, const Pen& pen) {

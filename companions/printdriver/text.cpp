@@ -82,13 +82,12 @@ TextSpace SpaceOf(const Surface& surface, const TextCall& call, const LOGFONTW& 
         const Matrix advances = Turning(font.lfEscapement).Then(toPage);
         return {advances, size.Then(advances)};
     }
-    // In this mode a mapping neither mirrors letters nor stretches them; only the shape of the device's pixels does.
-    const Point pixel = surface.Layout().sourcePixel;
+    // In this mode a mapping neither mirrors letters nor stretches them, and GDI fits a font to the proportions of the
+    // device's pixels, so that its letters keep their shape on paper: only a width of the font's own stretches them.
     const Matrix turn = Turning(toPage.Determinant() < 0 ? -font.lfEscapement : font.lfEscapement);
-    const double across = std::abs(toPage.xAxis.x) / pixel.x, down = std::abs(toPage.yAxis.y) / pixel.y;
-    const Matrix device = turn.Then(Matrix::Scaling(pixel.x, pixel.y));
-    return {turn.Then(Matrix::Scaling(across * pixel.x, down * pixel.y)),
-            size.Then(Matrix::Scaling(font.lfWidth ? across : down, down)).Then(device)};
+    const double across = std::abs(toPage.xAxis.x), down = std::abs(toPage.yAxis.y);
+    return {turn.Then(Matrix::Scaling(across, down)),
+            size.Then(Matrix::Scaling(font.lfWidth ? across : down, down)).Then(turn)};
 }
 
 // The mix that gives a run this shape; nothing for a mirrored or skewed one, which not every reader can draw.

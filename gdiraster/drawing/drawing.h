@@ -29,15 +29,14 @@ public:
 private:
     struct FontKey {
         int id;
-        LONG width;
-        LONG height;
+        LONG height;  // of the em, in the units in which it is drawn
         int escapement;
         uint16_t flags;
 
         auto operator<=>(const FontKey&) const = default;
     };
 
-    HFONT FontFor(const TextRun& run, int escapement);
+    HFONT FontFor(const TextRun& run, int escapement, LONG height);
 
     std::map<FontKey, UniqueFont> fonts_;
 };

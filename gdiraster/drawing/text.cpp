@@ -16,7 +16,8 @@ constexpr double kMaxBitmapEmPixels = 1024;
 
 // Characters that are stretched further overflow the font scaler.
 constexpr double kMaxWidthToHeight = 16;
-constexpr LONG kMeasuredEm = 2048;
+// Below this, a stretch changes no pixel.
+constexpr double kNegligibleStretch = 1.0 / 4096;
 
 // Below this lie the Latin letters, which no language processing would change.
 constexpr wchar_t kFirstCombiningMark = 0x0300;
@@ -174,12 +175,12 @@ size_t DrawLeadingChars(HDC dc, std::span<const PlacedChar> chars, POINT baselin
     return count;
 }
 
-void DrawChars(HDC dc, const TextRun& run, int escapement) {
+void DrawChars(HDC dc, const TextRun& run, std::span<const PlacedChar> placed, int escapement) {
     const bool lined = run.Has(KXP_TEXT_UNDERLINE | KXP_TEXT_STRIKEOUT);
     const std::optional<CharacterLines> lines =
         lined ? std::optional<CharacterLines>(std::in_place, dc, run, escapement) : std::nullopt;
     const LONG limit = CoordinateLimitOf(dc);
-    std::vector<PlacedChar> chars = run.chars;
+    std::vector<PlacedChar> chars(placed.begin(), placed.end());
     std::erase_if(chars, [=](const PlacedChar& placed) {
         const auto [x, y] = placed.pen;
         // Every character costs GDI time, and a space leaves no mark but its share of a line.
@@ -190,36 +191,77 @@ void DrawChars(HDC dc, const TextRun& run, int escapement) {
     }
 }
 
-void FillOutlines(HDC dc, const TextRun& run, int escapement) {
+void FillOutlines(HDC dc, const TextRun& run, std::span<const PlacedChar> placed, int escapement) {
     const UniqueBrush brush(CreateSolidBrush(run.text.colour));
     const ScopedSelect selected(dc, brush.get());
     const ScopedSetting rule(SetPolyFillMode, dc, WINDING);
     BeginPath(dc);
-    DrawChars(dc, run, escapement);
+    DrawChars(dc, run, placed, escapement);
     EndPath(dc);
     FillPath(dc);
 }
 
-// The width that stretches the face's characters by the run's proportions, and by nothing else. GDI takes a width
-// for that of the face's average character, which is the face's own share of the em; 0 keeps its proportions.
-LONG StretchedWidth(LOGFONTW font, const TextRun& run) {
-    const double stretch = std::min(run.Stretch(), kMaxWidthToHeight);
-    if (stretch == 1) return 0;
-    // Measured large, where the rounding to whole units does not show.
-    font.lfHeight = -kMeasuredEm;
-    font.lfWidth = font.lfEscapement = font.lfOrientation = 0;
-    const UniqueFont measured(CreateFontIndirectW(&font));
-    const UniqueDC dc(CreateCompatibleDC(nullptr));
-    const ScopedSelect selected(dc.get(), measured.get());
-    TEXTMETRICW metrics{};
-    if (!GetTextMetricsW(dc.get(), &metrics)) return 0;
-    const double average = static_cast<double>(metrics.tmAveCharWidth) * run.cell.cy / kMeasuredEm;
-    const LONG width = std::max(1L, std::lround(average * stretch));
-    return width == std::lround(average) ? 0 : width;
-}
+// GDI stretches a font's characters by a width in whole pixels of the device, which at a screen's sizes is a tenth of
+// an average character. So a stretched run is drawn as GDI draws a page made for a device whose pixels are not square:
+// with a font of about the em's height in pixels, which GDI fits to the pixels as it would on that device, and a world
+// transform that brings it to the cell's exact size and stretches it along the baseline. The characters' places are
+// moved to match, about the first of them.
+class StretchedSpace : Pinned {
+public:
+    StretchedSpace(HDC dc, const TextRun& run, int escapement) : dc_(dc), height_(SquareHeight(dc, run.cell.cy)) {
+        const double stretch = std::clamp(run.Stretch(), 1 / kMaxWidthToHeight, kMaxWidthToHeight);
+        if (std::abs(stretch - 1) < kNegligibleStretch || run.chars.empty() || !GetWorldTransform(dc, &previous_)) {
+            return;
+        }
+        const LONG height = std::max(1L, std::lround(run.cell.cy * DeviceScaleOf(dc)));
+        const double unit = static_cast<double>(run.cell.cy) / height;  // page units for each of the font's
+        const double angle = escapement * std::numbers::pi / 1800;
+        const double ux = std::cos(angle), uy = -std::sin(angle);  // along the baseline on the page
+        const auto [x0, y0] = run.chars.front().pen;
+        // Into the page from the drawing's units, which are measured from the first character.
+        const XFORM toPage{.eM11 = static_cast<FLOAT>(unit * (1 + (stretch - 1) * ux * ux)),
+                           .eM12 = static_cast<FLOAT>(unit * (stretch - 1) * ux * uy),
+                           .eM21 = static_cast<FLOAT>(unit * (stretch - 1) * ux * uy),
+                           .eM22 = static_cast<FLOAT>(unit * (1 + (stretch - 1) * uy * uy)),
+                           .eDx = static_cast<FLOAT>(x0),
+                           .eDy = static_cast<FLOAT>(y0)};
+        for (const PlacedChar& placed : run.chars) {
+            const double x = placed.pen.x - x0, y = placed.pen.y - y0;
+            const double along = (1 / stretch - 1) * (ux * x + uy * y);
+            chars_.push_back(
+                {placed.code, {std::lround((x + along * ux) / unit), std::lround((y + along * uy) / unit)}});
+        }
+        changed_ = ModifyWorldTransform(dc, &toPage, MWT_LEFTMULTIPLY);
+        if (changed_) height_ = height;
+    }
+    ~StretchedSpace() {
+        if (changed_) SetWorldTransform(dc_, &previous_);
+    }
 
-UniqueFont CreateFontFor(const TextRun& run, int escapement) {
-    LOGFONTW font{.lfHeight = -run.cell.cy,
+    // The font's em in the drawing's units, and where the characters are drawn.
+    LONG Height() const { return height_; }
+    const std::vector<PlacedChar>& Chars(const TextRun& run) const { return changed_ ? chars_ : run.chars; }
+
+private:
+    // GDI scales a square cell's font itself, to the whole pixels of its height in page units times the world
+    // transform, cut down or rounded: a cell that should be 16 pixels high may get 15. This height in page units comes
+    // to the whole number of pixels nearest to the cell's either way, where a page unit is small enough for that.
+    static LONG SquareHeight(HDC dc, LONG height) {
+        constexpr double kMargin = 0.05;  // of a pixel, for the precision of the transform
+        const double scale = DeviceScaleOf(dc);
+        if (scale > 0.5 - kMargin) return height;
+        return std::lround(std::ceil((std::lround(height * scale) + kMargin) / scale));
+    }
+
+    HDC dc_;
+    LONG height_;
+    XFORM previous_{};
+    std::vector<PlacedChar> chars_;
+    bool changed_ = false;
+};
+
+UniqueFont CreateFontFor(const TextRun& run, int escapement, LONG height) {
+    LOGFONTW font{.lfHeight = -height,
                   .lfEscapement = escapement,
                   .lfOrientation = escapement,
                   .lfWeight = run.Has(KXP_TEXT_BOLD) ? FW_BOLD : FW_NORMAL,
@@ -227,32 +269,32 @@ UniqueFont CreateFontFor(const TextRun& run, int escapement) {
                   .lfCharSet = DEFAULT_CHARSET,
                   .lfPitchAndFamily = TMPF_TRUETYPE};
     WcsCopy(font.lfFaceName, FaceNameOf(*run.font.GetDescriptor(), run.text.flags));
-    font.lfWidth = StretchedWidth(font, run);
     return UniqueFont(CreateFontIndirectW(&font));
 }
 
 }  // namespace
 
-HFONT GdiText::FontFor(const TextRun& run, int escapement) {
-    const FontKey key{run.fontId, run.cell.cx, run.cell.cy, escapement, run.text.flags};
+HFONT GdiText::FontFor(const TextRun& run, int escapement, LONG height) {
+    const FontKey key{run.fontId, height, escapement, run.text.flags};
     if (const auto kept = fonts_.find(key); kept != fonts_.end()) return kept->second.get();
     if (fonts_.size() >= kMaxKeptFonts) fonts_.clear();
-    return fonts_.emplace(key, CreateFontFor(run, escapement)).first->second.get();
+    return fonts_.emplace(key, CreateFontFor(run, escapement, height)).first->second.get();
 }
 
 void GdiText::Draw(HDC dc, const TextRun& run) {
     if (run.cell.cy == 0) return;  // GDI would take it for a default size
     const int escapement = run.Escapement();
-    const HFONT font = FontFor(run, escapement);
 
     // Saving the whole device context takes longer than drawing a line of text.
     std::optional<ScopedClip> clip;
     if (run.clip) clip.emplace(dc, run.clip);
-    const ScopedSelect selected(dc, font);
+    const bool huge = std::max(run.cell.cx, run.cell.cy) * DeviceScaleOf(dc) > kMaxBitmapEmPixels;
+    const StretchedSpace space(dc, run, escapement);
+    const ScopedSelect selected(dc, FontFor(run, escapement, space.Height()));
     const ScopedSetting colour(SetTextColor, dc, run.text.colour);
     const ScopedSetting background(SetBkMode, dc, TRANSPARENT);
     const ScopedSetting alignment(SetTextAlign, dc, TA_BASELINE | TA_LEFT);
     const ScopedSetting operation(SetROP2, dc, BinaryRasterOperation(run.mix));
-    const bool huge = std::max(run.cell.cx, run.cell.cy) * DeviceScaleOf(dc) > kMaxBitmapEmPixels;
-    huge ? FillOutlines(dc, run, escapement) : DrawChars(dc, run, escapement);
+    const auto& chars = space.Chars(run);
+    huge ? FillOutlines(dc, run, chars, escapement) : DrawChars(dc, run, chars, escapement);
 }

@@ -43,18 +43,36 @@ private:
     std::vector<COLORREF> pixels_;
 };
 
-Picture Played(const std::wstring& page, int side = kPageSide) {
-    const Canvas canvas(side, side);
+Picture Played(const std::wstring& page, SIZE size) {
+    const Canvas canvas(size.cx, size.cy);
     const RECT bounds = canvas.Bounds();
     const Unique<HENHMETAFILE, DeleteEnhMetaFile> metafile(GetEnhMetaFileW(page.c_str()));
     PlayEnhMetaFile(canvas.dc(), metafile.get(), &bounds);
     return Picture::Of(canvas);
 }
 
-Picture Viewed(const char* document, int page, int quality, int zoom = 100, int side = kPageSide) {
-    const Canvas canvas(side * zoom / 100, side * zoom / 100);
+Picture Played(const std::wstring& page, int side = kPageSide) {
+    return Played(page, SIZE{side, side});
+}
+
+Picture Viewed(const char* document, int page, int quality, int zoom, SIZE size) {
+    const Canvas canvas(size.cx * zoom / 100, size.cy * zoom / 100);
     REQUIRE(OpenedDocument(document, quality).Draw(canvas, page, zoom) == VR_OK);
     return Picture::Of(canvas);
+}
+
+Picture Viewed(const char* document, int page, int quality, int zoom = 100, int side = kPageSide) {
+    return Viewed(document, page, quality, zoom, SIZE{side, side});
+}
+
+// A printed page at the zoom, through Poppler and both plug-ins; the size is the page's at 100 %.
+std::vector<std::pair<const char*, std::function<Picture()>>> ViewsOf(const PdfJudge& pdf, const std::string& document,
+                                                                      int zoom, SIZE size) {
+    return {
+        {"pdftoppm", [&pdf, zoom] { return Picture::Of(pdf.Render(96 * zoom / 100)); }},
+        {"gdi", [=] { return Viewed(document.c_str(), 0, kGdiQuality, zoom, size); }},
+        {"vector", [=] { return Viewed(document.c_str(), 0, kVectorQuality, zoom, size); }},
+    };
 }
 
 // The pictures are left in the working folder, for a look at what differs.
@@ -543,14 +561,13 @@ TEST_CASE("a page printed at 600 dots an inch shows its lines and patterns as GD
     for (const int dpi : {96, 90, 72}) {
         CAPTURE(dpi);
         const std::wstring set = L"regions" + std::to_wstring(dpi);
-        SavePage(
-            set + L".emf",
-            [](HDC dc) {
-                for (const Region& region : kRegions) {
-                    region.draw(dc, region.area);
-                }
-            },
-            kPageSide, dpi);
+        SavePage(set + L".emf",
+                 [](HDC dc) {
+                     for (const Region& region : kRegions) {
+                         region.draw(dc, region.area);
+                     }
+                 },
+                 kPageSide, {dpi, dpi});
         PrintAs(set + L".pdf", set + L".emf");
         PrintAs(set + L".ovdf", set + L".emf");
         const PdfJudge pdf(set + L".pdf");
@@ -563,12 +580,7 @@ TEST_CASE("a page printed at 600 dots an inch shows its lines and patterns as GD
             CAPTURE(zoom);
             const double scale = zoom / 100.0 * 96 / dpi;
             const std::wstring size = std::to_wstring(zoom);
-            const std::pair<const char*, std::function<Picture()>> views[] = {
-                {"pdftoppm", [&] { return Picture::Of(pdf.Render(96 * zoom / 100)); }},
-                {"gdi", [&] { return Viewed(document.c_str(), 0, kGdiQuality, zoom, side); }},
-                {"vector", [&] { return Viewed(document.c_str(), 0, kVectorQuality, zoom, side); }},
-            };
-            for (const auto& [name, view] : views) {
+            for (const auto& [name, view] : ViewsOf(pdf, document, zoom, {side, side})) {
                 CAPTURE(std::string(name));
                 const Picture seen = view();
                 const Picture played = Played(set + L".emf", seen.Size().cx);
@@ -588,6 +600,113 @@ TEST_CASE("a page printed at 600 dots an inch shows its lines and patterns as GD
                         const bool level = region.measure == Rows;
                         CHECK(InkAcross(seen, area, level) == InkAcross(played, area, level));
                     }
+                }
+            }
+        }
+    }
+}
+
+namespace {
+
+// How many columns have ink in the rows from top to before bottom.
+int InkedColumns(const Picture& picture, LONG top, LONG bottom) {
+    int columns = 0;
+    for (LONG x = 0; x < picture.Size().cx; ++x) {
+        bool inked = false;
+        for (LONG y = top; y < bottom && !inked; ++y) {
+            inked = IsInk(picture.At(x, y));
+        }
+        columns += inked;
+    }
+    return columns;
+}
+
+}  // namespace
+
+// A device whose pixels are not square, such as a plotting program's page is often made on, fits its fonts to their
+// shape, so that letters keep their proportions on paper; its pens of a pixel are a pixel wide wherever they run. The
+// page is printed at the resolution that the printer has unless told otherwise, and judged against GDI's playback of
+// the same metafile at the same size: a label has about as many columns of ink, and a frame, a bar's outline and a
+// line have as many rows or columns of ink as GDI gives them, or one more where the drawing is smoothed.
+TEST_CASE("a page made for a device with pixels that are not square keeps its letters' shape and its thin lines") {
+    ClearPrinterData();
+    static constexpr COLORREF kBarGrey = RGB(220, 220, 220);
+    // In pixels of the device: a frame, a bar inside it, a level line, and a label below.
+    static constexpr RECT kFrame{20, 20, 172, 120}, kBar{40, 50, 80, 121};
+    static constexpr POINT kLineFrom{100, 80}, kLineTo{160, 80}, kLabel{30, 150};
+    static constexpr int kEm = 16;
+    const struct {
+        const char* name;
+        SIZE dpi;
+    } devices[] = {
+        {"wider than high", {102, 85}},
+        {"higher than wide", {80, 96}},
+        {"square", {96, 96}},
+    };
+    for (const auto& [name, dpi] : devices) {
+        CAPTURE(std::string(name));
+        const std::wstring set = L"pixels" + std::to_wstring(dpi.cx) + L"x" + std::to_wstring(dpi.cy);
+        SavePage(
+            set + L".emf",
+            [](HDC dc) {
+                const LOGBRUSH black{BS_SOLID, kBlack};
+                UseObject(dc, ExtCreatePen(PS_GEOMETRIC | PS_SOLID, 1, &black, 0, nullptr));
+                SelectObject(dc, GetStockObject(NULL_BRUSH));
+                Rectangle(dc, kFrame.left, kFrame.top, kFrame.right, kFrame.bottom);
+                UseObject(dc, CreateSolidBrush(kBarGrey));
+                Rectangle(dc, kBar.left, kBar.top, kBar.right, kBar.bottom);
+                Line(dc, kLineFrom.x, kLineFrom.y, kLineTo.x, kLineTo.y);
+                UseFont(dc, L"Liberation Sans", kEm);
+                SetTextAlign(dc, TA_BASELINE);
+                Write(dc, kLabel.x, kLabel.y, L"Mireault$PVTotal");
+            },
+            kPageSide, dpi);
+        PrintAs(set + L".pdf", set + L".emf");
+        PrintAs(set + L".ovdf", set + L".emf");
+        const PdfJudge pdf(set + L".pdf");
+        const std::string document = WideToAnsi(set + L".ovdf");
+        const SIZE natural{std::lround(kPageSide * 96.0 / dpi.cx), std::lround(kPageSide * 96.0 / dpi.cy)};
+
+        for (const int zoom : {100, 200}) {
+            CAPTURE(zoom);
+            // From pixels of the device to those of the picture.
+            const auto x = [&](LONG along) { return LONG(std::lround(along * 96.0 * zoom / 100 / dpi.cx)); };
+            const auto y = [&](LONG down) { return LONG(std::lround(down * 96.0 * zoom / 100 / dpi.cy)); };
+            for (const auto& [viewer, view] : ViewsOf(pdf, document, zoom, natural)) {
+                CAPTURE(std::string(viewer));
+                const Picture seen = view();
+                const Picture played = Played(set + L".emf", seen.Size());
+                const std::wstring prefix = set + L"-" + std::to_wstring(zoom) + L"-";
+                SaveBmp(seen, prefix + AnsiToWide(viewer) + L".bmp");
+                SaveBmp(played, prefix + L"played-" + AnsiToWide(viewer) + L".bmp");
+
+                const LONG labelTop = y(kLabel.y - kEm), labelBottom = y(kLabel.y + kEm / 3);
+                const int columns = InkedColumns(seen, labelTop, labelBottom);
+                const int wanted = InkedColumns(played, labelTop, labelBottom);
+                INFO("inked columns of the label ", columns, ", GDI's ", wanted);
+                CHECK(std::abs(columns - wanted) <= wanted / 10);
+                if (zoom != 100) continue;
+
+                const struct {
+                    const char* what;
+                    RECT area;  // in pixels of the device
+                    bool level;
+                } lines[] = {
+                    {"the frame's top", {kFrame.left + 8, kFrame.top - 4, kFrame.right - 8, kFrame.top + 4}, true},
+                    {"the frame's left side",
+                     {kFrame.left - 4, kFrame.top + 8, kFrame.left + 4, kFrame.bottom - 8},
+                     false},
+                    {"the bar's top", {kBar.left + 4, kBar.top - 4, kBar.right - 4, kBar.top + 4}, true},
+                    {"the bar's right side", {kBar.right - 5, kBar.top + 4, kBar.right + 3, kBar.bottom - 8}, false},
+                    {"the line", {kLineFrom.x + 4, kLineFrom.y - 4, kLineTo.x - 4, kLineTo.y + 4}, true},
+                };
+                for (const auto& [what, area, level] : lines) {
+                    CAPTURE(std::string(what));
+                    const RECT pixels{x(area.left), y(area.top), x(area.right), y(area.bottom)};
+                    const int across = InkAcross(seen, pixels, level), wanted = InkAcross(played, pixels, level);
+                    // Smoothing spreads a line that falls between two rows of pixels over both.
+                    CHECK(across >= wanted);
+                    CHECK(across <= wanted + (viewer == std::string("gdi") ? 0 : 1));
                 }
             }
         }

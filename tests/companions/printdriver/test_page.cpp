@@ -22,9 +22,8 @@ void UnwrapAddedRecords(std::vector<DWORD>& words) {
 
 }  // namespace
 
-void SavePage(const std::wstring& path, const std::function<void(HDC)>& draw, LONG side, int dpi) {
-    const LONG frameSide = side * 2540 / dpi;
-    const RECT frame{0, 0, frameSide, frameSide};
+void SavePage(const std::wstring& path, const std::function<void(HDC)>& draw, LONG side, SIZE dpi) {
+    const RECT frame{0, 0, side * 2540 / dpi.cx, side * 2540 / dpi.cy};
     const HDC dc = CreateEnhMetaFileW(nullptr, path.c_str(), &frame, nullptr);
     SetBkMode(dc, TRANSPARENT);
     draw(dc);
@@ -36,7 +35,7 @@ void SavePage(const std::wstring& path, const std::function<void(HDC)>& draw, LO
     UnwrapAddedRecords(words);
     // Whatever the screen is, the page was drawn for one of these dots per inch.
     auto& header = *reinterpret_cast<ENHMETAHEADER*>(words.data());
-    header.szlDevice = {dpi * 10, dpi * 10};
+    header.szlDevice = {dpi.cx * 10, dpi.cy * 10};
     header.szlMillimeters = {254, 254};
     header.szlMicrometers = {254'000, 254'000};
     SaveFile(path, BytesAt(words.data(), bytes.size()));

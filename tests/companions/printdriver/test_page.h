@@ -12,8 +12,10 @@
 // wide and high.
 constexpr int kPageSide = 192;
 
-// A square page of that many pixels a side.
-void SavePage(const std::wstring& path, const std::function<void(HDC)>& draw, LONG side = kPageSide, int dpi = 96);
+// A square page of that many pixels a side, of a device with that many dots an inch across and down: its pixels
+// need not be square.
+void SavePage(const std::wstring& path, const std::function<void(HDC)>& draw, LONG side = kPageSide,
+              SIZE dpi = {96, 96});
 
 // Adds a record that no call of GDI would write on every system.
 void AddRecord(HDC dc, DWORD type, const std::vector<DWORD>& fields);
