@@ -606,6 +606,83 @@ TEST_CASE("a page printed at 600 dots an inch shows its lines and patterns as GD
     }
 }
 
+// A pen of a pixel of any cap and join, or a cosmetic one, draws an outline, a bent line and straight lines one pixel
+// wide, as GDI plays them: the area that such a pen covers is no wider on screen than the thinnest line along it, or
+// one more where the drawing is smoothed.
+TEST_CASE("a pen of a pixel draws its outlines and corners one pixel wide at natural size, whatever its ends") {
+    ClearPrinterData();
+    SetPrinterNumber(printer_data::kResolution, 600);
+    static constexpr DWORD kPens[] = {
+        PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT | PS_JOIN_MITER,
+        PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_SQUARE | PS_JOIN_BEVEL,
+        PS_COSMETIC | PS_SOLID,
+    };
+    // Each pen draws in a column of its own, from x0: a frame, an upright line beside it, a line with two corners and
+    // a level line below. Drawn smaller, the lines fall between the units of the page.
+    static constexpr int kColumn = 62;
+    const auto drawAt = [](double scale) {
+        return [scale](HDC dc) {
+            const LOGBRUSH black{BS_SOLID, kBlack};
+            SetGraphicsMode(dc, GM_ADVANCED);
+            const XFORM scaling{float(scale), 0, 0, float(scale), 0, 0};
+            SetWorldTransform(dc, &scaling);
+            SelectObject(dc, GetStockObject(NULL_BRUSH));
+            for (int i = 0; i < 3; ++i) {
+                const int x0 = 4 + kColumn * i;
+                UseObject(dc, ExtCreatePen(kPens[i], 1, &black, 0, nullptr));
+                Rectangle(dc, x0 + 4, 8, x0 + 40, 56);
+                Line(dc, x0 + 50, 8, x0 + 50, 56);
+                const POINT bent[] = {{x0 + 4, 70}, {x0 + 24, 70}, {x0 + 24, 110}, {x0 + 48, 110}};
+                Polyline(dc, bent, 4);
+                Line(dc, x0 + 4, 130, x0 + 48, 130);
+            }
+        };
+    };
+    const struct {
+        const char* what;
+        RECT area;  // in pixels of the device, from x0
+        bool level;
+    } lines[] = {
+        {"the frame's top", {10, 4, 34, 12}, true},
+        {"the frame's left side", {0, 14, 8, 50}, false},
+        {"the upright line", {46, 14, 54, 50}, false},
+        {"the bent line's first piece", {4, 66, 24, 74}, true},
+        {"the bent line's upright piece", {20, 74, 28, 106}, false},
+        {"the level line", {8, 126, 44, 134}, true},
+    };
+    for (const auto& [dpi, drawnAt] : {std::pair{96, 1.0}, {90, 1.0}, {96, 0.93}}) {
+        CAPTURE(dpi);
+        CAPTURE(drawnAt);
+        const std::wstring set = L"pens" + std::to_wstring(dpi) + L"-" + std::to_wstring(std::lround(drawnAt * 100));
+        SavePage(set + L".emf", drawAt(drawnAt), kPageSide, {dpi, dpi});
+        PrintAs(set + L".pdf", set + L".emf");
+        PrintAs(set + L".ovdf", set + L".emf");
+        const PdfJudge pdf(set + L".pdf");
+        const std::string document = WideToAnsi(set + L".ovdf");
+        const int side = std::lround(kPageSide * 96.0 / dpi);
+        const double scale = 96.0 / dpi * drawnAt;
+        for (const auto& [viewer, view] : ViewsOf(pdf, document, 100, {side, side})) {
+            CAPTURE(std::string(viewer));
+            const Picture seen = view();
+            const Picture played = Played(set + L".emf", seen.Size().cx);
+            SaveBmp(seen, set + L"-" + AnsiToWide(viewer) + L".bmp");
+            SaveBmp(played, set + L"-played-" + AnsiToWide(viewer) + L".bmp");
+            for (int i = 0; i < 3; ++i) {
+                CAPTURE(i);
+                for (const auto& [what, area, level] : lines) {
+                    CAPTURE(std::string(what));
+                    const int x0 = 4 + kColumn * i;
+                    const RECT pixels = Scaled({area.left + x0, area.top, area.right + x0, area.bottom}, scale);
+                    const int across = InkAcross(seen, pixels, level), wanted = InkAcross(played, pixels, level);
+                    // Smoothing spreads a line that falls between two rows of pixels over both.
+                    CHECK(across >= wanted);
+                    CHECK(across <= wanted + (viewer == std::string("gdi") ? 0 : 1));
+                }
+            }
+        }
+    }
+}
+
 namespace {
 
 // How many columns have ink in the rows from top to before bottom.
