@@ -12,12 +12,30 @@ namespace {
 // A printer has room for only so many points in a clip, so a mask is applied in bands of about this many boxes.
 constexpr size_t kBoxesInBand = 250;
 
+constexpr uint32_t kHiding = 0xFFFFFF;  // white
+
+LONG Within(int64_t at, LONG size) {
+    return LONG((at % size + size) % size);
+}
+
 }  // namespace
 
 Stencil::Stencil(HDC dc, const KXPBitmap& mask, const KXPBltPos& position)
     : dc_(dc), mask_(mask), position_(Crop(dc, mask, position)) {}
 
+Stencil::Stencil(HDC dc, const KXPBitmap& mask, POINT origin, const RECT& box) : dc_(dc), mask_(mask) {
+    RECT visible;
+    if (mask.width <= 0 || mask.height <= 0 || GetClipBox(dc, &visible) <= NULLREGION) return;
+    const RECT ordered{std::min(box.left, box.right), std::min(box.top, box.bottom), std::max(box.left, box.right),
+                       std::max(box.top, box.bottom)};
+    if (IntersectRect(&visible, &visible, &ordered)) repeat_ = Repeat{origin, visible};
+}
+
 void Stencil::Draw(const DrawBand& draw) const {
+    repeat_ ? DrawRepeated(draw) : DrawStretched(draw);
+}
+
+void Stencil::DrawStretched(const DrawBand& draw) const {
     if (!position_) return;
     const RECT& src = position_->src;
     std::vector<RECT> boxes;
@@ -30,14 +48,61 @@ void Stencil::Draw(const DrawBand& draw) const {
     }
 }
 
+// Row by row of the page, each run of the mask's row repeated across the area: the boxes of a band are flushed as soon
+// as there are enough of them, so a wide area of fine cells splits a row between bands.
+void Stencil::DrawRepeated(const DrawBand& draw) const {
+    const auto& [origin, area] = *repeat_;
+    const LONG width = mask_.width, height = mask_.height;
+    std::vector<RECT> boxes;
+    const auto flush = [&] {
+        if (!boxes.empty()) DrawWithin(std::exchange(boxes, {}), draw);
+    };
+    for (LONG top = area.top, bottom; top < area.bottom; top = bottom) {
+        const int row = Within(int64_t(top) - origin.y, height);
+        // Rows past the mask's last one go on from its first.
+        for (bottom = top + 1; bottom < area.bottom && RowsAreEqual(row, Within(int64_t(bottom) - origin.y, height));) {
+            ++bottom;
+        }
+        const std::vector<uint32_t> pixels = PixelsOfRow(row);
+        std::vector<std::pair<LONG, LONG>> runs;
+        for (auto at = pixels.begin(); at != pixels.end();) {
+            const auto first = std::find_if(at, pixels.end(), [](uint32_t pixel) { return pixel != kHiding; });
+            at = std::find(first, pixels.end(), kHiding);
+            if (first != at) runs.emplace_back(first - pixels.begin(), at - pixels.begin());
+        }
+        if (runs.empty()) continue;
+        // A run that reaches the mask's right edge goes on into the next tile's first run.
+        const bool joins = runs.back().second == width && runs.front().first == 0;
+        for (int64_t tile = area.left - Within(int64_t(area.left) - origin.x, width); tile < area.right;
+             tile += width) {
+            for (const auto& [from, to] : runs) {
+                const LONG left = LONG(std::max<int64_t>(tile + from, area.left));
+                const LONG right = LONG(std::min<int64_t>(tile + to, area.right));
+                if (left >= right) continue;
+                if (joins && from == 0 && !boxes.empty() && boxes.back().right == left && boxes.back().top == top) {
+                    boxes.back().right = right;
+                } else {
+                    if (boxes.size() >= kBoxesInBand) flush();
+                    boxes.push_back({left, top, right, bottom});
+                }
+            }
+        }
+    }
+    flush();
+}
+
 bool Stencil::RowsAreEqual(int a, int b) const {
     return std::ranges::equal(RowOf(mask_, a), RowOf(mask_, b));
 }
 
-void Stencil::AddRuns(LONG top, LONG bottom, std::vector<RECT>& boxes) const {
+std::vector<uint32_t> Stencil::PixelsOfRow(int y) const {
     std::vector<uint32_t> row(mask_.width);
-    ConvertRow(mask_, top, {reinterpret_cast<uint8_t*>(row.data()), row.size() * sizeof row[0]}, sizeof row[0]);
-    constexpr uint32_t kHiding = 0xFFFFFF;  // white
+    ConvertRow(mask_, y, {reinterpret_cast<uint8_t*>(row.data()), row.size() * sizeof row[0]}, sizeof row[0]);
+    return row;
+}
+
+void Stencil::AddRuns(LONG top, LONG bottom, std::vector<RECT>& boxes) const {
+    const std::vector<uint32_t> row = PixelsOfRow(top);
     const auto end = row.begin() + position_->src.right;
     for (auto at = row.begin() + position_->src.left; at != end;) {
         const auto first = std::find_if(at, end, [](uint32_t pixel) { return pixel != kHiding; });
@@ -47,6 +112,7 @@ void Stencil::AddRuns(LONG top, LONG bottom, std::vector<RECT>& boxes) const {
 }
 
 RECT Stencil::OnPage(const RECT& box) const {
+    if (repeat_) return box;
     const auto& [dst, src] = *position_;
     const auto x = [&](LONG at) { return Landing(at, src.left, src.right, dst.left, dst.right); };
     const auto y = [&](LONG at) { return Landing(at, src.top, src.bottom, dst.top, dst.bottom); };

@@ -18,17 +18,29 @@ void ThroughMask(Invert invert, AndMask andMask) {
     invert();
 }
 
-// Where it cannot: the black pixels of the mask, stretched over the page, become the clip, a band at a time.
+// Where it cannot: the black pixels of the mask, stretched over the page or repeating across it, become the clip, a
+// band at a time.
 class Stencil {
 public:
     Stencil(HDC dc, const KXPBitmap& mask, const KXPBltPos& position);
+    // The mask repeats from `origin`, a pixel to a unit of the page, over what the clip shows of `box`. A band holds a
+    // bounded number of boxes, so the memory stays that of a band however large the box is.
+    Stencil(HDC dc, const KXPBitmap& mask, POINT origin, const RECT& box);
 
     // Called for each band under its clip, with the band's edges on the page.
     using DrawBand = std::function<void(LONG top, LONG bottom)>;
     void Draw(const DrawBand& draw) const;
 
 private:
+    struct Repeat {
+        POINT origin;
+        RECT area;  // on the page
+    };
+
+    void DrawStretched(const DrawBand& draw) const;
+    void DrawRepeated(const DrawBand& draw) const;
     bool RowsAreEqual(int a, int b) const;
+    std::vector<uint32_t> PixelsOfRow(int y) const;
     void AddRuns(LONG top, LONG bottom, std::vector<RECT>& boxes) const;
     RECT OnPage(const RECT& box) const;
     UniqueRegion RegionOf(const std::vector<RECT>& boxes) const;
@@ -37,4 +49,5 @@ private:
     HDC dc_;
     const KXPBitmap& mask_;
     std::optional<KXPBltPos> position_;
+    std::optional<Repeat> repeat_;
 };

@@ -192,17 +192,19 @@ void GdiFillPathMasked(HDC dc, const PathObject& object, Combining combining) {
     const ScopedClip clip(dc, object.clip);
     clip.NarrowTo(box);  // beyond the box, the mask would paint black
 
-    if (object.maskPos->flags & KXP_MASKPOS_PATTERN) {
-        const POINT origin = object.brushOrigin ? *object.brushOrigin : object.maskPos->origin;
+    const bool repeats = object.maskPos->flags & KXP_MASKPOS_PATTERN;
+    const POINT origin = object.brushOrigin ? *object.brushOrigin : object.maskPos->origin;
+    if (combining == Combining::ClipsOnly) {
+        const UniqueBrush brush(CreateSolidBrush(colour));
+        const auto fill = [&](LONG, LONG) { FillBox(dc, box, brush.get(), PATCOPY); };
+        const Stencil stencil =
+            repeats ? Stencil(dc, *object.mask, origin, box) : Stencil(dc, *object.mask, object.maskPos->stretch);
+        stencil.Draw(fill);
+    } else if (repeats) {
         const auto tiles = PatternFor(dc, *object.mask, origin, box, Shrinking::Pick, combining);
         const UniqueBrush pattern = tiles ? Dib(*tiles->pixels).CreateBrush() : nullptr;
         if (tiles) AlignBrush(dc, *tiles);
         if (pattern) FillThroughMask(dc, box, colour, [&] { FillBox(dc, box, pattern.get(), kPatternAnd); });
-    } else if (combining == Combining::ClipsOnly) {
-        const UniqueBrush brush(CreateSolidBrush(colour));
-        Stencil(dc, *object.mask, object.maskPos->stretch).Draw([&](LONG, LONG) {
-            FillBox(dc, box, brush.get(), PATCOPY);
-        });
     } else if (!BlendThroughShrunkMask(dc, colour, *object.mask, object.maskPos->stretch)) {
         const auto mask = StretchedBitmap::Make(dc, *object.mask, object.maskPos->stretch, Shrinking::Pick);
         if (mask) FillThroughMask(dc, box, colour, [&] { mask->Draw(SRCAND); });

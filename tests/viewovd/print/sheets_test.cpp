@@ -316,6 +316,7 @@ TEST_CASE_FIXTURE(Printing, "a pattern has a page unit to a pixel and starts at 
         // The printer has six and a quarter of its pixels for a page unit; Ghostscript draws four.
         {Paper, kBilevel, 4, {{180, 180, 192, 188}, {32, 24}}},
         {Paper, kColours, 4, {{900, 164, 912, 172}, {32, 24}}},
+        {Paper, kMask, 4, {{184, 856, 196, 864}, {32, 24}}},
     };
 
     const auto draw = [&](PrintJob& job) {
@@ -352,8 +353,9 @@ TEST_CASE_FIXTURE(Printing, "a pattern has a page unit to a pixel and starts at 
                                                                  std::to_string(dpi) + " -sOutputFile=-"))
                                           : sheet;
             // Poppler smooths the edges of pictures, even where their pixels are those of the page; and the printer's
-            // pixels are not the picture's.
-            const int fuzz = row.output == Poppler || row.output == Paper;
+            // pixels are not the picture's. Ghostscript widens a clip to a pixel beyond the printer's pixels at either
+            // edge, and a mask on paper is a clip.
+            const int fuzz = row.output == Paper && fill.isMask ? 2 : row.output == Poppler || row.output == Paper;
             CHECK(WrongPixels([&](int x, int y) { return page.At(x, y); }, fill, row, fuzz) == 0);
         }
     }
