@@ -117,6 +117,68 @@ struct Hairlines {
     bool replaceFill = false;         // because every figure of the path is a line that they draw whole
 };
 
+// Whether the figure of these points, with a point added, is at least this wide by the test that the full judgement
+// makes (IsAtLeast in core/hairlines.cpp), clear of the rounding in which the two might differ.
+class ClearlyWide {
+public:
+    explicit ClearlyWide(double width) : width_(width) {}
+
+    void Add(Point point) {
+        if (count_++ == 0) {
+            first_ = point;
+        } else {
+            Side(last_, point);
+        }
+        last_ = point;
+    }
+
+    bool Holds() {
+        Side(last_, first_);
+        const double needed = width_ * steps_;
+        return steps_ > 0 && std::abs(twiceArea_) - needed > 1e-9 * (products_ + needed) + 1e-9;
+    }
+
+private:
+    void Side(Point from, Point to) {
+        twiceArea_ += from.x * to.y - to.x * from.y;
+        products_ += std::abs(from.x * to.y) + std::abs(to.x * from.y);
+        steps_ += std::abs(to.x - from.x) + std::abs(to.y - from.y);
+    }
+
+    double width_;
+    size_t count_ = 0;
+    Point first_{}, last_{};
+    double twiceArea_ = 0, products_ = 0, steps_ = 0;
+};
+
+// Whether no figure of the path can be thin, told without a figure made: true only where HairlinesOfPath would give
+// no line. It judges straight figures of points; a curve, a box shape or a point on the edge of its pixel is left
+// to the full judgement.
+bool IsClearlyWide(const KXPPath& path, const XFORM& m, double limit) {
+    if (IsBoxShape(path)) return false;
+    for (const KXPSubPath& figure : FiguresOf(path)) {
+        const auto points = PointsOf(figure);
+        if (points.size() < 2) continue;  // no line, and no fill to replace
+        ClearlyWide stored(kWidestPixelLine), filled(1);
+        for (const KXPPoint point : points) {
+            if (IsControl(point)) return false;
+            const double x = point.x, y = point.y;
+            const double cx = std::clamp(x, -limit, limit), cy = std::clamp(y, -limit, limit);
+            const Point within{cx * m.eM11 + cy * m.eM21 + m.eDx, cx * m.eM12 + cy * m.eM22 + m.eDy};
+            const Point rounded{std::floor(within.x + 0.5), std::floor(within.y + 0.5)};
+            // Where a point lies about half a pixel from a whole one, its rounding is left to the full judgement.
+            if (std::abs(within.x + 0.5 - rounded.x - 0.5) > 0.5 - 1e-6 ||
+                std::abs(within.y + 0.5 - rounded.y - 0.5) > 0.5 - 1e-6) {
+                return false;
+            }
+            filled.Add(rounded);
+            stored.Add({x * m.eM11 + y * m.eM21 + m.eDx, x * m.eM12 + y * m.eM22 + m.eDy});
+        }
+        if (!stored.Holds() || !filled.Holds()) return false;
+    }
+    return true;
+}
+
 // GDI fills only the pixels whose centres a shape covers, so a figure thinner than a pixel breaks up or vanishes, and
 // one about a pixel wide gets one row of pixels here and two there, where GDI draws a line of that width one pixel
 // wide. A straight figure narrower than that becomes the line along its middle, and any other figure thinner than a
@@ -124,6 +186,8 @@ struct Hairlines {
 Hairlines HairlinesOfPath(HDC dc, const KXPPath& path) {
     XFORM m;
     if (!GetWorldTransform(dc, &m)) return {};
+    const double limit = CoordinateLimitOf(dc);
+    if (IsClearlyWide(path, m, limit)) return {};
     const auto onDevice = [&](Point point) {
         return Point{point.x * m.eM11 + point.y * m.eM21 + m.eDx, point.x * m.eM12 + point.y * m.eM22 + m.eDy};
     };
@@ -131,7 +195,6 @@ Hairlines HairlinesOfPath(HDC dc, const KXPPath& path) {
     // the middle is found from the points of the record. An ellipse is never straight.
     std::vector<PathFigure> stored = FiguresIn(path);
     std::vector<PathFigure> filled = stored;
-    const double limit = CoordinateLimitOf(dc);
     for (size_t i = 0; i < stored.size(); ++i) {
         for (size_t j = 0; j < stored[i].size(); ++j) {
             const auto [x, y] = stored[i][j].at;
