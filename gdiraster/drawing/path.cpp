@@ -44,6 +44,11 @@ public:
 
     UniqueBrush Brush() const { return UniqueBrush(CreateBrushIndirect(&brush_)); }
 
+    // A colour alone, which the device context's own brush can paint with.
+    std::optional<COLORREF> Solid() const {
+        return brush_.lbStyle == BS_SOLID ? std::optional(brush_.lbColor) : std::nullopt;
+    }
+
     // One device pixel wide while the world transform is the identity.
     UniquePen Hairline() const {
         constexpr DWORD kStyle = PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_ROUND | PS_JOIN_ROUND;
@@ -67,6 +72,46 @@ private:
     LOGBRUSH brush_;
     ByteBuffer packed_;
     std::optional<DevicePattern> pattern_;
+};
+
+// What a plain fill changes in a device context, given back: its brush, its operation, its fill mode and its position.
+class KeptState : Pinned {
+public:
+    explicit KeptState(HDC dc)
+        : dc_(dc), brush_(GetCurrentObject(dc, OBJ_BRUSH)), operation_(GetROP2(dc)), fillMode_(GetPolyFillMode(dc)) {
+        GetCurrentPositionEx(dc, &position_);
+    }
+    ~KeptState() {
+        MoveToEx(dc_, position_.x, position_.y, nullptr);
+        SetPolyFillMode(dc_, fillMode_);
+        SetROP2(dc_, operation_);
+        SelectObject(dc_, brush_);
+    }
+
+private:
+    HDC dc_;
+    HGDIOBJ brush_;
+    int operation_;
+    int fillMode_;
+    POINT position_{};
+};
+
+// Selects the device context's own brush in that colour, and gives that brush its former colour back.
+class ScopedBrushColour : Pinned {
+public:
+    ScopedBrushColour(HDC dc, std::optional<COLORREF> colour) : dc_(dc), colour_(colour) {
+        if (!colour_) return;
+        SelectObject(dc_, GetStockObject(DC_BRUSH));
+        const COLORREF former = SetDCBrushColor(dc_, *colour_);
+        colour_ = former != CLR_INVALID ? std::optional(former) : std::nullopt;
+    }
+    ~ScopedBrushColour() {
+        if (colour_) SetDCBrushColor(dc_, *colour_);
+    }
+
+private:
+    HDC dc_;
+    std::optional<COLORREF> colour_;
 };
 
 UniquePen CreatePen(HDC dc, const KXPPen& pen) {
@@ -301,9 +346,22 @@ void GdiDrawPathWithCheckpoints(HDC dc, const PathObject& object, const Checkpoi
     }
 
     const auto paint = object.brush ? Paint::Of(dc, object, combining) : std::nullopt;
-    const UniqueBrush brush = paint ? paint->Brush() : nullptr;
+    // A bitmap's device context paints a colour with its own brush as a solid brush would, and no brush is made and
+    // freed for each shape then; a metafile or a printer gets a brush of its own.
+    const auto solid = paint && GetObjectType(dc) == OBJ_MEMDC ? paint->Solid() : std::nullopt;
+    const UniqueBrush brush = paint && !solid ? paint->Brush() : nullptr;
     const UniquePen pen = object.pen ? CreatePen(dc, *object.pen) : nullptr;
-    const ScopedClip clip(dc, object.clip, checkpoint);
+    // Saving the whole state of the device context costs more than a small shape's fill. A colour without a clip or a
+    // pen changes only what KeptState gives back, unless a rectangle turns out a rule with a transform of its own.
+    const bool plain = solid && !object.pen && !object.clip && !(object.path.flags & KXP_PATH_RECT);
+    std::optional<ScopedClip> clip;
+    std::optional<KeptState> kept;
+    if (plain) {
+        kept.emplace(dc);
+    } else {
+        clip.emplace(dc, object.clip, checkpoint);
+    }
+    const ScopedBrushColour colour(dc, solid);
     if (brush) SelectObject(dc, brush.get());
     if (pen) SelectObject(dc, pen.get());
     if (paint) paint->Align(dc);
