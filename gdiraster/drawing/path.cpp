@@ -75,16 +75,22 @@ private:
 };
 
 // What a plain fill changes in a device context, given back: its brush, its operation, its fill mode and its position.
+// It sets the operation, and the path the fill mode, itself.
 class KeptState : Pinned {
 public:
-    explicit KeptState(HDC dc)
-        : dc_(dc), brush_(GetCurrentObject(dc, OBJ_BRUSH)), operation_(GetROP2(dc)), fillMode_(GetPolyFillMode(dc)) {
+    KeptState(HDC dc, int operation, int fillMode)
+        : dc_(dc),
+          brush_(GetCurrentObject(dc, OBJ_BRUSH)),
+          operation_(operation),
+          formerOperation_(SetROP2(dc, operation)),
+          fillMode_(fillMode),
+          formerFillMode_(GetPolyFillMode(dc)) {
         GetCurrentPositionEx(dc, &position_);
     }
     ~KeptState() {
         MoveToEx(dc_, position_.x, position_.y, nullptr);
-        SetPolyFillMode(dc_, fillMode_);
-        SetROP2(dc_, operation_);
+        if (formerFillMode_ != fillMode_) SetPolyFillMode(dc_, formerFillMode_);
+        if (formerOperation_ != operation_) SetROP2(dc_, formerOperation_);
         SelectObject(dc_, brush_);
     }
 
@@ -92,7 +98,9 @@ private:
     HDC dc_;
     HGDIOBJ brush_;
     int operation_;
+    int formerOperation_;
     int fillMode_;
+    int formerFillMode_;
     POINT position_{};
 };
 
@@ -231,7 +239,7 @@ bool IsClearlyWide(const KXPPath& path, const XFORM& m, double limit) {
 Hairlines HairlinesOfPath(HDC dc, const KXPPath& path) {
     XFORM m;
     if (!GetWorldTransform(dc, &m)) return {};
-    const double limit = CoordinateLimitOf(dc);
+    const double limit = CoordinateLimitOf(m);
     if (IsClearlyWide(path, m, limit)) return {};
     const auto onDevice = [&](Point point) {
         return Point{point.x * m.eM11 + point.y * m.eM21 + m.eDx, point.x * m.eM12 + point.y * m.eM22 + m.eDy};
@@ -357,7 +365,7 @@ void GdiDrawPathWithCheckpoints(HDC dc, const PathObject& object, const Checkpoi
     std::optional<ScopedClip> clip;
     std::optional<KeptState> kept;
     if (plain) {
-        kept.emplace(dc);
+        kept.emplace(dc, BinaryRasterOperation(object.mix), object.path.flags & KXP_PATH_WINDING ? WINDING : ALTERNATE);
     } else {
         clip.emplace(dc, object.clip, checkpoint);
     }
@@ -365,7 +373,7 @@ void GdiDrawPathWithCheckpoints(HDC dc, const PathObject& object, const Checkpoi
     if (brush) SelectObject(dc, brush.get());
     if (pen) SelectObject(dc, pen.get());
     if (paint) paint->Align(dc);
-    SetROP2(dc, BinaryRasterOperation(object.mix));
+    if (!plain) SetROP2(dc, BinaryRasterOperation(object.mix));
     if (const auto heavy = object.brush ? HeavyPolygons(dc, object.path) : std::nullopt) {
         FillInBands(dc, *heavy, object.path.flags & KXP_PATH_WINDING, checkpoint);
         if (!object.pen) return;
