@@ -44,6 +44,11 @@ public:
 
     UniqueBrush Brush() const { return UniqueBrush(CreateBrushIndirect(&brush_)); }
 
+    // A colour alone, which the device context's own brush can paint with.
+    std::optional<COLORREF> Solid() const {
+        return brush_.lbStyle == BS_SOLID ? std::optional(brush_.lbColor) : std::nullopt;
+    }
+
     // One device pixel wide while the world transform is the identity.
     UniquePen Hairline() const {
         constexpr DWORD kStyle = PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_ROUND | PS_JOIN_ROUND;
@@ -67,6 +72,63 @@ private:
     LOGBRUSH brush_;
     ByteBuffer packed_;
     std::optional<DevicePattern> pattern_;
+};
+
+// What a plain fill changes in a device context, given back: its brush, its operation, its fill mode and its position.
+// It sets the operation, and the path the fill mode, itself.
+class KeptState : Pinned {
+public:
+    KeptState(HDC dc, int operation, int fillMode)
+        : dc_(dc),
+          brush_(GetCurrentObject(dc, OBJ_BRUSH)),
+          operation_(operation),
+          formerOperation_(SetROP2(dc, operation)),
+          fillMode_(fillMode),
+          formerFillMode_(GetPolyFillMode(dc)) {
+        GetCurrentPositionEx(dc, &position_);
+    }
+    ~KeptState() {
+        MoveToEx(dc_, position_.x, position_.y, nullptr);
+        if (formerFillMode_ != fillMode_) SetPolyFillMode(dc_, formerFillMode_);
+        if (formerOperation_ != operation_) SetROP2(dc_, formerOperation_);
+        SelectObject(dc_, brush_);
+    }
+
+private:
+    HDC dc_;
+    HGDIOBJ brush_;
+    int operation_;
+    int formerOperation_;
+    int fillMode_;
+    int formerFillMode_;
+    POINT position_{};
+};
+
+// The setter of the device context's own brush, looked up rather than imported: the check of our imports
+// against Windows XP's does not list it, and a system without it gets a brush for each shape.
+using SetBrushColour = COLORREF(WINAPI*)(HDC, COLORREF);
+SetBrushColour BrushColourSetter() {
+    static const auto setter = reinterpret_cast<SetBrushColour>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"gdi32.dll"), "SetDCBrushColor")));
+    return setter;
+}
+
+// Selects the device context's own brush in that colour, and gives that brush its former colour back.
+class ScopedBrushColour : Pinned {
+public:
+    ScopedBrushColour(HDC dc, std::optional<COLORREF> colour) : dc_(dc), colour_(colour) {
+        if (!colour_) return;
+        SelectObject(dc_, GetStockObject(DC_BRUSH));
+        const COLORREF former = BrushColourSetter()(dc_, *colour_);
+        colour_ = former != CLR_INVALID ? std::optional(former) : std::nullopt;
+    }
+    ~ScopedBrushColour() {
+        if (colour_) BrushColourSetter()(dc_, *colour_);
+    }
+
+private:
+    HDC dc_;
+    std::optional<COLORREF> colour_;
 };
 
 UniquePen CreatePen(HDC dc, const KXPPen& pen) {
@@ -117,6 +179,68 @@ struct Hairlines {
     bool replaceFill = false;         // because every figure of the path is a line that they draw whole
 };
 
+// Whether the figure of these points, with a point added, is at least this wide by the test that the full judgement
+// makes (IsAtLeast in core/hairlines.cpp), clear of the rounding in which the two might differ.
+class ClearlyWide {
+public:
+    explicit ClearlyWide(double width) : width_(width) {}
+
+    void Add(Point point) {
+        if (count_++ == 0) {
+            first_ = point;
+        } else {
+            Side(last_, point);
+        }
+        last_ = point;
+    }
+
+    bool Holds() {
+        Side(last_, first_);
+        const double needed = width_ * steps_;
+        return steps_ > 0 && std::abs(twiceArea_) - needed > 1e-9 * (products_ + needed) + 1e-9;
+    }
+
+private:
+    void Side(Point from, Point to) {
+        twiceArea_ += from.x * to.y - to.x * from.y;
+        products_ += std::abs(from.x * to.y) + std::abs(to.x * from.y);
+        steps_ += std::abs(to.x - from.x) + std::abs(to.y - from.y);
+    }
+
+    double width_;
+    size_t count_ = 0;
+    Point first_{}, last_{};
+    double twiceArea_ = 0, products_ = 0, steps_ = 0;
+};
+
+// Whether no figure of the path can be thin, told without a figure made: true only where HairlinesOfPath would give
+// no line. It judges straight figures of points; a curve, a box shape or a point on the edge of its pixel is left
+// to the full judgement.
+bool IsClearlyWide(const KXPPath& path, const XFORM& m, double limit) {
+    if (IsBoxShape(path)) return false;
+    for (const KXPSubPath& figure : FiguresOf(path)) {
+        const auto points = PointsOf(figure);
+        if (points.size() < 2) continue;  // no line, and no fill to replace
+        ClearlyWide stored(kWidestPixelLine), filled(1);
+        for (const KXPPoint point : points) {
+            if (IsControl(point)) return false;
+            const double x = point.x, y = point.y;
+            const double cx = std::clamp(x, -limit, limit), cy = std::clamp(y, -limit, limit);
+            const Point within{cx * m.eM11 + cy * m.eM21 + m.eDx, cx * m.eM12 + cy * m.eM22 + m.eDy};
+            const Point rounded{std::floor(within.x + 0.5), std::floor(within.y + 0.5)};
+            // Where a point lies about half a pixel from a whole one, its rounding is left to the full judgement.
+            if (std::abs(within.x + 0.5 - rounded.x - 0.5) > 0.5 - 1e-6 ||
+                std::abs(within.y + 0.5 - rounded.y - 0.5) > 0.5 - 1e-6) {
+                return false;
+            }
+            filled.Add(rounded);
+            stored.Add({x * m.eM11 + y * m.eM21 + m.eDx, x * m.eM12 + y * m.eM22 + m.eDy});
+        }
+        if (!stored.Holds() || !filled.Holds()) return false;
+    }
+    return true;
+}
+
 // GDI fills only the pixels whose centres a shape covers, so a figure thinner than a pixel breaks up or vanishes, and
 // one about a pixel wide gets one row of pixels here and two there, where GDI draws a line of that width one pixel
 // wide. A straight figure narrower than that becomes the line along its middle, and any other figure thinner than a
@@ -124,6 +248,8 @@ struct Hairlines {
 Hairlines HairlinesOfPath(HDC dc, const KXPPath& path) {
     XFORM m;
     if (!GetWorldTransform(dc, &m)) return {};
+    const double limit = CoordinateLimitOf(m);
+    if (IsClearlyWide(path, m, limit)) return {};
     const auto onDevice = [&](Point point) {
         return Point{point.x * m.eM11 + point.y * m.eM21 + m.eDx, point.x * m.eM12 + point.y * m.eM22 + m.eDy};
     };
@@ -131,7 +257,6 @@ Hairlines HairlinesOfPath(HDC dc, const KXPPath& path) {
     // the middle is found from the points of the record. An ellipse is never straight.
     std::vector<PathFigure> stored = FiguresIn(path);
     std::vector<PathFigure> filled = stored;
-    const double limit = CoordinateLimitOf(dc);
     for (size_t i = 0; i < stored.size(); ++i) {
         for (size_t j = 0; j < stored[i].size(); ++j) {
             const auto [x, y] = stored[i][j].at;
@@ -240,13 +365,26 @@ void GdiDrawPathWithCheckpoints(HDC dc, const PathObject& object, const Checkpoi
     }
 
     const auto paint = object.brush ? Paint::Of(dc, object, combining) : std::nullopt;
-    const UniqueBrush brush = paint ? paint->Brush() : nullptr;
+    // A bitmap's device context paints a colour with its own brush as a solid brush would, and no brush is made and
+    // freed for each shape then; a metafile or a printer gets a brush of its own.
+    const auto solid = paint && BrushColourSetter() && GetObjectType(dc) == OBJ_MEMDC ? paint->Solid() : std::nullopt;
+    const UniqueBrush brush = paint && !solid ? paint->Brush() : nullptr;
     const UniquePen pen = object.pen ? CreatePen(dc, *object.pen) : nullptr;
-    const ScopedClip clip(dc, object.clip, checkpoint);
+    // Saving the whole state of the device context costs more than a small shape's fill. A colour without a clip or a
+    // pen changes only what KeptState gives back, unless a rectangle turns out a rule with a transform of its own.
+    const bool plain = solid && !object.pen && !object.clip && !(object.path.flags & KXP_PATH_RECT);
+    std::optional<ScopedClip> clip;
+    std::optional<KeptState> kept;
+    if (plain) {
+        kept.emplace(dc, BinaryRasterOperation(object.mix), object.path.flags & KXP_PATH_WINDING ? WINDING : ALTERNATE);
+    } else {
+        clip.emplace(dc, object.clip, checkpoint);
+    }
+    const ScopedBrushColour colour(dc, solid);
     if (brush) SelectObject(dc, brush.get());
     if (pen) SelectObject(dc, pen.get());
     if (paint) paint->Align(dc);
-    SetROP2(dc, BinaryRasterOperation(object.mix));
+    if (!plain) SetROP2(dc, BinaryRasterOperation(object.mix));
     if (const auto heavy = object.brush ? HeavyPolygons(dc, object.path) : std::nullopt) {
         FillInBands(dc, *heavy, object.path.flags & KXP_PATH_WINDING, checkpoint);
         if (!object.pen) return;

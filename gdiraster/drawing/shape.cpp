@@ -55,13 +55,28 @@ private:
 
 double DeviceScaleOf(HDC dc) {
     XFORM transform;
-    if (!GetWorldTransform(dc, &transform)) return 1;
+    return GetWorldTransform(dc, &transform) ? DeviceScaleOf(transform) : 1;
+}
+
+double DeviceScaleOf(const XFORM& transform) {
     return std::max(
         {std::abs(transform.eM11), std::abs(transform.eM12), std::abs(transform.eM21), std::abs(transform.eM22)});
 }
 
+namespace {
+
+LONG CoordinateLimitOfScale(double scale) {
+    return static_cast<LONG>(std::min(kFarthestDevicePixel / scale, kLargestGdiCoordinate));
+}
+
+}  // namespace
+
 LONG CoordinateLimitOf(HDC dc) {
-    return static_cast<LONG>(std::min(kFarthestDevicePixel / DeviceScaleOf(dc), kLargestGdiCoordinate));
+    return CoordinateLimitOfScale(DeviceScaleOf(dc));
+}
+
+LONG CoordinateLimitOf(const XFORM& transform) {
+    return CoordinateLimitOfScale(DeviceScaleOf(transform));
 }
 
 RECT Limited(const RECT& box, LONG limit) {

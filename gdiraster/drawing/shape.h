@@ -10,10 +10,12 @@
 
 // Device pixels for each page unit, along the axis that has more of them.
 double DeviceScaleOf(HDC dc);
+double DeviceScaleOf(const XFORM& transform);
 
 // GDI takes time and memory by the scan line even far outside the device, so coordinates are kept within this many
 // page units of the origin. No page comes near it.
 LONG CoordinateLimitOf(HDC dc);
+LONG CoordinateLimitOf(const XFORM& transform);
 
 RECT Limited(const RECT& box, LONG limit);
 
