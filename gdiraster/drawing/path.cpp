@@ -104,26 +104,17 @@ private:
     POINT position_{};
 };
 
-// The setter of the device context's own brush, looked up rather than imported: the check of our imports
-// against Windows XP's does not list it, and a system without it gets a brush for each shape.
-using SetBrushColour = COLORREF(WINAPI*)(HDC, COLORREF);
-SetBrushColour BrushColourSetter() {
-    static const auto setter = reinterpret_cast<SetBrushColour>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"gdi32.dll"), "SetDCBrushColor")));
-    return setter;
-}
-
 // Selects the device context's own brush in that colour, and gives that brush its former colour back.
 class ScopedBrushColour : Pinned {
 public:
     ScopedBrushColour(HDC dc, std::optional<COLORREF> colour) : dc_(dc), colour_(colour) {
         if (!colour_) return;
         SelectObject(dc_, GetStockObject(DC_BRUSH));
-        const COLORREF former = BrushColourSetter()(dc_, *colour_);
+        const COLORREF former = SetDCBrushColor(dc_, *colour_);
         colour_ = former != CLR_INVALID ? std::optional(former) : std::nullopt;
     }
     ~ScopedBrushColour() {
-        if (colour_) BrushColourSetter()(dc_, *colour_);
+        if (colour_) SetDCBrushColor(dc_, *colour_);
     }
 
 private:
@@ -367,7 +358,7 @@ void GdiDrawPathWithCheckpoints(HDC dc, const PathObject& object, const Checkpoi
     const auto paint = object.brush ? Paint::Of(dc, object, combining) : std::nullopt;
     // A bitmap's device context paints a colour with its own brush as a solid brush would, and no brush is made and
     // freed for each shape then; a metafile or a printer gets a brush of its own.
-    const auto solid = paint && BrushColourSetter() && GetObjectType(dc) == OBJ_MEMDC ? paint->Solid() : std::nullopt;
+    const auto solid = paint && GetObjectType(dc) == OBJ_MEMDC ? paint->Solid() : std::nullopt;
     const UniqueBrush brush = paint && !solid ? paint->Brush() : nullptr;
     const UniquePen pen = object.pen ? CreatePen(dc, *object.pen) : nullptr;
     // Saving the whole state of the device context costs more than a small shape's fill. A colour without a clip or a
