@@ -52,59 +52,65 @@ std::string PrefixOf(const std::wstring& page) {
     return WideToAnsi(page) + ": ";
 }
 
-// A page that GDI cannot be given safely is named with the reason, and left out; what was mended in one is named too.
-std::optional<Metafile> Load(const std::wstring& path) {
+// Runs a step for a page. When it fails, the page is named with the reason and left out; a job that cannot go on
+// ends, with the page named.
+template <class Step>
+bool ForPage(const std::wstring& path, Step step) {
     try {
-        Metafile page(path);
-        for (const std::string& what : page.Mended()) {
-            Say(PrefixOf(path) + "mended " + what);
-        }
-        return page;
+        step();
+        return true;
+    } catch (const JobFailed& failure) {
+        throw std::runtime_error(PrefixOf(path) + failure.what());
     } catch (const std::bad_alloc&) {
         Say(PrefixOf(path) + "not printed, because there is not enough memory");
     } catch (const std::exception& failure) {
         Say(PrefixOf(path) + "not printed, because " + failure.what());
     }
-    return std::nullopt;
+    return false;
+}
+
+// A page that GDI cannot be given safely is left out; what was mended in one is named.
+std::optional<Metafile> Load(const std::wstring& path) {
+    std::optional<Metafile> page;
+    ForPage(path, [&] {
+        page.emplace(path);
+        for (const std::string& what : page->Mended()) {
+            Say(PrefixOf(path) + "mended " + what);
+        }
+    });
+    return page;
 }
 
 // False when a page was left out, or printed in part.
 bool Print(const Request& request) {
     // Before the user is asked for a file name, there must be a page to print. Each page is checked once.
+    const std::vector<std::wstring>& paths = request.pages;
     size_t first = 0;
-    std::optional<Metafile> loaded;
-    for (; first < request.pages.size() && !loaded; ++first) {
-        loaded = Load(request.pages[first]);
-    }
+    std::optional<Metafile> loaded = Load(paths[first]);
+    while (!loaded && ++first < paths.size())
+        loaded = Load(paths[first]);
     if (!loaded) throw std::runtime_error(kNothingToPrint);
 
     const WriterSession writer(request.folder);
     FaceCache faces(writer);
-    Job job(writer, request.name.value_or(StemOf(request.pages[0])));
+    Job job(writer, request.name.value_or(StemOf(paths[0])));
     size_t printed = 0, whole = 0;
-    for (size_t i = first - 1; i < request.pages.size(); ++i) {
-        const std::string prefix = PrefixOf(request.pages[i]);
-        if (!loaded) loaded = Load(request.pages[i]);
+    for (size_t i = first; i < paths.size(); ++i) {
+        if (!loaded) loaded = Load(paths[i]);
         if (!loaded) continue;
-        try {
+        ForPage(paths[i], [&] {
             const PrintedPage page = PrintPage(job, faces, *std::exchange(loaded, std::nullopt));
             for (const auto& [what, count] : page.omissions) {
-                Say(prefix + what + (count > 1 ? " (" + std::to_string(count) + " times)" : ""));
+                Say(PrefixOf(paths[i]) + what + (count > 1 ? " (" + std::to_string(count) + " times)" : ""));
             }
-            if (page.unfinished) Say(prefix + "printed in part, because " + *page.unfinished);
+            if (page.unfinished) Say(PrefixOf(paths[i]) + "printed in part, because " + *page.unfinished);
             ++printed;
             whole += !page.unfinished;
-        } catch (const JobFailed& failure) {
-            throw std::runtime_error(prefix + failure.what());
-        } catch (const std::bad_alloc&) {
-            Say(prefix + "not printed, because there is not enough memory");
-        } catch (const std::exception& refusal) {
-            Say(prefix + "not printed, because " + refusal.what());
-        }
+        });
     }
     if (!printed) throw std::runtime_error(kNothingToPrint);
     job.Finish();
-    return whole == request.pages.size();
+    return whole == paths.size();
 }
 
 }  // namespace
