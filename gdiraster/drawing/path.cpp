@@ -207,6 +207,17 @@ private:
 // Whether no figure of the path can be thin, told without a figure made: true only where HairlinesOfPath would give
 // no line. It judges straight figures of points; a curve, a box shape or a point on the edge of its pixel is left
 // to the full judgement.
+// Where the world transform puts a point of the page, in device pixels.
+Point OnDevice(const XFORM& m, Point point) {
+    return {point.x * m.eM11 + point.y * m.eM21 + m.eDx, point.x * m.eM12 + point.y * m.eM22 + m.eDy};
+}
+
+// The whole pixels at which GDI fills a path's point: within the limit that GdiBuildPath keeps, then rounded.
+Point FilledOnDevice(const XFORM& m, Point point, double limit) {
+    const Point within = OnDevice(m, {std::clamp(point.x, -limit, limit), std::clamp(point.y, -limit, limit)});
+    return {std::floor(within.x + 0.5), std::floor(within.y + 0.5)};
+}
+
 bool IsClearlyWide(const KXPPath& path, const XFORM& m, double limit) {
     if (IsBoxShape(path)) return false;
     for (const KXPSubPath& figure : FiguresOf(path)) {
@@ -215,17 +226,16 @@ bool IsClearlyWide(const KXPPath& path, const XFORM& m, double limit) {
         ClearlyWide stored(kWidestPixelLine), filled(1);
         for (const KXPPoint point : points) {
             if (IsControl(point)) return false;
-            const double x = point.x, y = point.y;
-            const double cx = std::clamp(x, -limit, limit), cy = std::clamp(y, -limit, limit);
-            const Point within{cx * m.eM11 + cy * m.eM21 + m.eDx, cx * m.eM12 + cy * m.eM22 + m.eDy};
-            const Point rounded{std::floor(within.x + 0.5), std::floor(within.y + 0.5)};
+            const Point at{static_cast<double>(point.x), static_cast<double>(point.y)};
+            const Point within = OnDevice(m, {std::clamp(at.x, -limit, limit), std::clamp(at.y, -limit, limit)});
+            const Point rounded = FilledOnDevice(m, at, limit);
             // Where a point lies about half a pixel from a whole one, its rounding is left to the full judgement.
             if (std::abs(within.x + 0.5 - rounded.x - 0.5) > 0.5 - 1e-6 ||
                 std::abs(within.y + 0.5 - rounded.y - 0.5) > 0.5 - 1e-6) {
                 return false;
             }
             filled.Add(rounded);
-            stored.Add({x * m.eM11 + y * m.eM21 + m.eDx, x * m.eM12 + y * m.eM22 + m.eDy});
+            stored.Add(OnDevice(m, at));
         }
         if (!stored.Holds() || !filled.Holds()) return false;
     }
@@ -241,19 +251,14 @@ Hairlines HairlinesOfPath(HDC dc, const KXPPath& path) {
     if (!GetWorldTransform(dc, &m)) return {};
     const double limit = CoordinateLimitOf(m);
     if (IsClearlyWide(path, m, limit)) return {};
-    const auto onDevice = [&](Point point) {
-        return Point{point.x * m.eM11 + point.y * m.eM21 + m.eDx, point.x * m.eM12 + point.y * m.eM22 + m.eDy};
-    };
     // GDI fills a path with its points in whole pixels of the device, within the limit that GdiBuildPath keeps, so
     // the middle is found from the points of the record. An ellipse is never straight.
     std::vector<PathFigure> stored = FiguresIn(path);
     std::vector<PathFigure> filled = stored;
     for (size_t i = 0; i < stored.size(); ++i) {
         for (size_t j = 0; j < stored[i].size(); ++j) {
-            const auto [x, y] = stored[i][j].at;
-            const Point within = onDevice({std::clamp(x, -limit, limit), std::clamp(y, -limit, limit)});
-            filled[i][j].at = {std::floor(within.x + 0.5), std::floor(within.y + 0.5)};
-            stored[i][j].at = onDevice(stored[i][j].at);
+            filled[i][j].at = FilledOnDevice(m, stored[i][j].at, limit);
+            stored[i][j].at = OnDevice(m, stored[i][j].at);
         }
     }
     const bool isEllipse = IsBoxShape(path) && !(path.flags & KXP_PATH_RECT);
@@ -267,7 +272,7 @@ Hairlines HairlinesOfPath(HDC dc, const KXPPath& path) {
     };
     // A fill covers the units of the page from its left edge to the unit before its right one, so the middle of
     // those units lies half a unit before that of its edges.
-    const Point middleShift = onDevice({-0.5, -0.5}) - onDevice({0, 0});
+    const Point middleShift = OnDevice(m, {-0.5, -0.5}) - OnDevice(m, {0, 0});
     for (size_t i = 0; i < filled.size(); ++i) {
         const auto middle = hairlines.replaceFill ? MiddleLineOf(stored[i]) : std::nullopt;
         hairlines.replaceFill = hairlines.replaceFill && middle;
