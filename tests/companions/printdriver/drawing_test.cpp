@@ -325,18 +325,6 @@ std::string MissesOf(const auto& picture, const std::vector<Probe>& probes) {
 }
 
 // The box around what is not nearly white within the area, whoever drew it.
-RECT InkWithin(const auto& picture, const RECT& area) {
-    RECT ink{};
-    for (int y = area.top; y < area.bottom; ++y) {
-        for (int x = area.left; x < area.right; ++x) {
-            if (ColourDistance(picture.At(x, y), kWhite) <= kColourTolerance) continue;
-            const RECT pixel{x, y, x + 1, y + 1};
-            UnionRect(&ink, &ink, &pixel);
-        }
-    }
-    return ink;
-}
-
 std::wstring PageOf(size_t scene) {
     return L"scene-" + std::to_wstring(scene) + L".emf";
 }
@@ -386,46 +374,4 @@ TEST_CASE("thin lines do not fall between the pixels of a small page") {
         lines += canvas.At(30, y) != kWhite && canvas.At(30, y - 1) == kWhite;
     }
     CHECK(lines == kLines);
-}
-
-TEST_CASE("vertical text stands where GDI plays it, as wide as GDI draws it, in a PDF and in both plug-ins") {
-    ClearPrinterData();
-    SetPrinterNumber(printer_data::kResolution, 600);
-    SavePage(L"vertical.emf", [](HDC dc) {
-        UseFont(dc, L"@WenQuanYi Micro Hei", 48, FW_NORMAL, 270);
-        Write(dc, 175, 10, L"\u4E2D\u6587\u5B57");
-        SetTextAlign(dc, TA_BASELINE);
-        Write(dc, 60, 20, L"\u6587\u5B57");
-    });
-    PrintAs(L"vertical.pdf", L"vertical.emf");
-    PrintAs(L"vertical.ovdf", L"vertical.emf");
-    const PdfJudge pdf(L"vertical.pdf");
-
-    // At the screen's size, and at the page's own, where a pixel is a unit of the page.
-    for (const int zoom : {100, 625}) {
-        CAPTURE(zoom);
-        const int side = kPageSide * zoom / 100;
-        const Canvas played(side, side), gdi(side, side), vector(side, side);
-        const RECT bounds = played.Bounds();
-        const Unique<HENHMETAFILE, DeleteEnhMetaFile> metafile(GetEnhMetaFileW(L"vertical.emf"));
-        PlayEnhMetaFile(played.dc(), metafile.get(), &bounds);
-        REQUIRE(OpenedDocument("vertical.ovdf", kGdiQuality).Draw(gdi, 0, zoom) == VR_OK);
-        REQUIRE(OpenedDocument("vertical.ovdf", kVectorQuality).Draw(vector, 0, zoom) == VR_OK);
-        const RenderedPage printed = pdf.Render(96 * zoom / 100);
-
-        // Each column on its own: one hangs from its top, the other stands on its baseline.
-        for (const RECT column : {RECT{0, 0, side / 2, side}, RECT{side / 2, 0, side, side}}) {
-            const RECT expected = InkWithin(played, column);
-            INFO("played ", expected);
-            CHECK(Height(expected) > side / 3);
-            const std::pair<std::string, RECT> views[] = {{"pdf", InkWithin(printed, column)},
-                                                          {"gdi", InkWithin(gdi, column)},
-                                                          {"vector", InkWithin(vector, column)}};
-            for (const auto& [name, seen] : views) {
-                INFO(name, " ", seen);
-                CHECK(std::max({std::abs(expected.left - seen.left), std::abs(expected.top - seen.top),
-                                std::abs(expected.right - seen.right), std::abs(expected.bottom - seen.bottom)}) <= 3);
-            }
-        }
-    }
 }

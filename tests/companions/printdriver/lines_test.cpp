@@ -426,7 +426,7 @@ struct Region {
     const char* name;
     RECT area;
     void (*draw)(HDC dc, const RECT& area);
-    enum class Measure { Rows, Columns, Cells } measure;
+    enum class Measure { Rows, Columns, Cells, Bounds } measure;
 };
 
 bool IsInk(COLORREF colour) {
@@ -477,6 +477,19 @@ CellFigures CellsOf(const Picture& picture, const RECT& area) {
     }
     const double pixels = double(area.right - area.left) * (area.bottom - area.top);
     return {rows ? periods / rows : 0, plain / pixels};
+}
+
+// The smallest box that holds the ink of the area.
+RECT InkBoundsIn(const Picture& picture, const RECT& area) {
+    RECT ink{};
+    for (LONG y = area.top; y < area.bottom; ++y) {
+        for (LONG x = area.left; x < area.right; ++x) {
+            if (!IsInk(picture.At(x, y))) continue;
+            const RECT pixel{x, y, x + 1, y + 1};
+            UnionRect(&ink, &ink, &pixel);
+        }
+    }
+    return ink;
 }
 
 enum class Pen { Zero, One, CosmeticOne, GeometricOne, Three };
@@ -530,6 +543,15 @@ void DrawHatch(HDC dc, const RECT& area) {
     Rectangle(dc, area.left - 4, area.top - 4, area.right + 5, area.bottom + 5);
 }
 
+// A column of a face whose glyphs stand upright in it, written downwards, with the glyphs' tops to the right: one
+// hangs from its top at the right of the area, the other stands on its baseline at its left.
+template <UINT kAlign>
+void DrawColumn(HDC dc, const RECT& area) {
+    UseFont(dc, L"@WenQuanYi Micro Hei", 20, FW_NORMAL, 270);
+    SetTextAlign(dc, kAlign);
+    Write(dc, kAlign == TA_BASELINE ? area.left + 4 : area.right - 2, area.top + 4, L"\u4E2D\u6587\u5B57");
+}
+
 using enum Region::Measure;
 const Region kRegions[] = {
     {"pen of width 0, level", kLevelArea<Pen::Zero>, DrawLineOf<Pen::Zero, true>, Rows},
@@ -545,6 +567,8 @@ const Region kRegions[] = {
     {"pen of width 3, upright", kUprightArea<Pen::Three>, DrawLineOf<Pen::Three, false>, Columns},
     {"pattern of 4-pixel checks", {14, 108, 86, 180}, DrawChecks, Cells},
     {"hatch", {108, 108, 132, 180}, DrawHatch, Cells},
+    {"vertical text hanging from its top", {140, 100, 165, 190}, DrawColumn<TA_TOP>, Bounds},
+    {"vertical text on its baseline", {165, 100, 190, 190}, DrawColumn<TA_BASELINE>, Bounds},
 };
 
 }  // namespace
@@ -554,8 +578,8 @@ const Region kRegions[] = {
 // its cells judge only at natural size; at the page's own size they must have grown with the page. The page is drawn
 // for screens of 96, 90 and 72 dots an inch, where a pixel is 6.25, 6.67 and 8.33 units of the page. On the last, a
 // pen of a pixel is 1.33 pixels wide at 100 %, which smoothing outputs spread over two rows: only cells are judged
-// there.
-TEST_CASE("a page printed at 600 dots an inch shows its lines and patterns as GDI plays it at natural size") {
+// there. A column of vertical text stands within 3 pixels of where GDI plays it, at every size.
+TEST_CASE("a page printed at 600 dots an inch shows its lines, patterns and vertical text as GDI plays them") {
     ClearPrinterData();
     SetPrinterNumber(printer_data::kResolution, 600);
     for (const int dpi : {96, 90, 72}) {
@@ -596,6 +620,14 @@ TEST_CASE("a page printed at 600 dots an inch shows its lines and patterns as GD
                         CHECK(std::abs(cells.period / (judged.period * scale) - 1) < 0.1);
                         // Poppler smooths the edges of pictures even where their pixels are those of the page.
                         if (zoom == 100) CHECK(cells.plain > 0.7);
+                    } else if (region.measure == Bounds) {
+                        const RECT seenInk = InkBoundsIn(seen, area), playedInk = InkBoundsIn(played, area);
+                        CAPTURE(seenInk);
+                        CAPTURE(playedInk);
+                        CHECK(Height(playedInk) > Height(area) / 2);
+                        CHECK(std::max({std::abs(seenInk.left - playedInk.left), std::abs(seenInk.top - playedInk.top),
+                                        std::abs(seenInk.right - playedInk.right),
+                                        std::abs(seenInk.bottom - playedInk.bottom)}) <= 3);
                     } else if (dpi != 72) {
                         const bool level = region.measure == Rows;
                         CHECK(InkAcross(seen, area, level) == InkAcross(played, area, level));
