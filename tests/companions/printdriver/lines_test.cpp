@@ -577,8 +577,8 @@ const Region kRegions[] = {
 // as many rows or columns of ink as GDI gives it. GDI keeps a brush's pixels at the device's size at every scale, so
 // its cells judge only at natural size; at the page's own size they must have grown with the page. The page is drawn
 // for screens of 96, 90 and 72 dots an inch, where a pixel is 6.25, 6.67 and 8.33 units of the page. On the last, a
-// pen of a pixel is 1.33 pixels wide at 100 %, which smoothing outputs spread over two rows: only cells are judged
-// there. A column of vertical text stands within 3 pixels of where GDI plays it, at every size.
+// pen of a pixel is 1.33 pixels wide at 100 %, which GDI draws one row wide and smoothing outputs may spread over two.
+// A column of vertical text stands within 3 pixels of where GDI plays it, at every size.
 TEST_CASE("a page printed at 600 dots an inch shows its lines, patterns and vertical text as GDI plays them") {
     ClearPrinterData();
     SetPrinterNumber(printer_data::kResolution, 600);
@@ -628,9 +628,11 @@ TEST_CASE("a page printed at 600 dots an inch shows its lines, patterns and vert
                         CHECK(std::max({std::abs(seenInk.left - playedInk.left), std::abs(seenInk.top - playedInk.top),
                                         std::abs(seenInk.right - playedInk.right),
                                         std::abs(seenInk.bottom - playedInk.bottom)}) <= 3);
-                    } else if (dpi != 72) {
+                    } else {
                         const bool level = region.measure == Rows;
-                        CHECK(InkAcross(seen, area, level) == InkAcross(played, area, level));
+                        const int across = InkAcross(seen, area, level), wanted = InkAcross(played, area, level);
+                        CHECK(across >= wanted);
+                        CHECK(across <= wanted + (dpi == 72 && name != std::string("gdi")));
                     }
                 }
             }
