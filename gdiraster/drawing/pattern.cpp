@@ -65,12 +65,10 @@ void FillWithPictures(HDC dc, const KXPBitmap& pattern, POINT origin) {
     const auto start = [](LONG edge, int64_t origin, LONG step) -> LONG {
         return edge - ((edge - origin) % step + step) % step;
     };
-    // Drivers cut what reaches beyond the clip themselves, and not to whole pixels of the picture.
     for (LONG y = start(area.top, block->at.y, pixels.height); y < area.bottom; y += pixels.height) {
         for (LONG x = start(area.left, block->at.x, pixels.width); x < area.right; x += pixels.width) {
-            RECT dst{x, y, x + pixels.width, y + pixels.height};
-            IntersectRect(&dst, &dst, &area);
-            GdiDrawImage(dc, {pixels, {dst, {dst.left - x, dst.top - y, dst.right - x, dst.bottom - y}}});
+            GdiDrawImage(dc,
+                         {pixels, {{x, y, x + pixels.width, y + pixels.height}, {0, 0, pixels.width, pixels.height}}});
         }
     }
 }

@@ -1,6 +1,8 @@
 #include "gdiraster/drawing/stretch.h"
 
 #include <algorithm>
+#include <functional>
+#include <ranges>
 
 #include "gdiraster/drawing/shape.h"
 
@@ -71,6 +73,59 @@ OwnedBitmap Shrink(const KXPBitmap& bitmap, const RECT& src, SIZE size) {
     return shrunk;
 }
 
+// Along one axis, a part of the source and where it lands, in either direction.
+struct Span {
+    LONG srcFrom, srcTo, dstFrom, dstTo;
+};
+
+// The pieces of a span that lie within a box: the pixels that land within it whole, and, at each edge of the box that
+// a pixel reaches across, that pixel put into its part within the box.
+std::vector<Span> WithinBox(const Span& span, LONG boxFrom, LONG boxTo) {
+    if (span.dstFrom > span.dstTo) {
+        std::vector<Span> pieces = WithinBox({span.srcFrom, span.srcTo, -span.dstFrom, -span.dstTo}, -boxTo, -boxFrom);
+        for (Span& piece : pieces) {
+            piece.dstFrom = -piece.dstFrom;
+            piece.dstTo = -piece.dstTo;
+        }
+        return pieces;
+    }
+    if (span.dstTo <= boxFrom || span.dstFrom >= boxTo) return {};
+    if (span.dstFrom >= boxFrom && span.dstTo <= boxTo) return {span};
+    const auto landing = [&](LONG edge) { return Landing(edge, span.srcFrom, span.srcTo, span.dstFrom, span.dstTo); };
+    const auto edges = std::views::iota(span.srcFrom, span.srcTo + 1);
+    const auto firstWhere = [&](auto beyond) {
+        return span.srcFrom + LONG(std::ranges::partition_point(edges, std::not_fn(beyond)) - edges.begin());
+    };
+    // The first edge of a pixel within the box, and the last.
+    const LONG first = firstWhere([&](LONG edge) { return landing(edge) >= boxFrom; });
+    const LONG last = firstWhere([&](LONG edge) { return landing(edge) > boxTo; }) - 1;
+    if (first > last) return {{last, first, boxFrom, boxTo}};
+    std::vector<Span> pieces;
+    if (first > span.srcFrom && landing(first) > boxFrom) pieces.push_back({first - 1, first, boxFrom, landing(first)});
+    if (first < last) pieces.push_back({first, last, landing(first), landing(last)});
+    if (last < span.srcTo && landing(last) < boxTo) pieces.push_back({last, last + 1, landing(last), boxTo});
+    return pieces;
+}
+
+// A printer cuts a picture at the box of its clip itself, but to whole pixels of the picture, which it then stretches
+// over the part of the box that the picture covers: cut there, a picture shrinks by a pixel or two. So it is cut here,
+// into pieces that each land within the box whole. A screen keeps a picture's scale wherever its clip cuts it.
+std::vector<KXPBltPos> PiecesWithinClip(HDC dc, const KXPBltPos& position) {
+    RECT box;
+    const int clip = IsDisplay(dc) ? ERROR : GetClipBox(dc, &box);
+    if (clip == NULLREGION) return {};
+    if (clip == ERROR) return {position};
+    const auto& [dst, src] = position;
+    std::vector<KXPBltPos> pieces;
+    for (const Span& row : WithinBox({src.top, src.bottom, dst.top, dst.bottom}, box.top, box.bottom)) {
+        for (const Span& column : WithinBox({src.left, src.right, dst.left, dst.right}, box.left, box.right)) {
+            pieces.push_back({{column.dstFrom, row.dstFrom, column.dstTo, row.dstTo},
+                              {column.srcFrom, row.srcFrom, column.srcTo, row.srcTo}});
+        }
+    }
+    return pieces;
+}
+
 // A pixel for AlphaBlend, whose channels are multiplied by its alpha.
 uint32_t Translucent(COLORREF colour, uint32_t alpha) {
     const auto share = [alpha](uint32_t channel) { return channel * alpha / 255; };
@@ -94,6 +149,12 @@ std::optional<StretchedBitmap> StretchedBitmap::Make(HDC dc, const KXPBitmap& bi
     const auto size = shrinking == Shrinking::Average ? ShrunkSize(dc, *cropped) : std::nullopt;
     if (!size) return StretchedBitmap(dc, Dib(bitmap), *cropped);
     return StretchedBitmap(dc, Dib(Shrink(bitmap, cropped->src, *size)), {cropped->dst, {0, 0, size->cx, size->cy}});
+}
+
+void StretchedBitmap::Draw(DWORD operation) const {
+    for (const KXPBltPos& piece : PiecesWithinClip(dc_, position_)) {
+        dib_.Stretch(dc_, piece, operation);
+    }
 }
 
 bool BlendThroughShrunkMask(HDC dc, COLORREF colour, const KXPBitmap& mask, const KXPBltPos& position) {

@@ -24,7 +24,7 @@ public:
     static std::optional<StretchedBitmap> Make(HDC dc, const KXPBitmap& bitmap, const KXPBltPos& position,
                                                Shrinking shrinking);
 
-    void Draw(DWORD operation) const { dib_.Stretch(dc_, position_, operation); }
+    void Draw(DWORD operation) const;
 
 private:
     StretchedBitmap(HDC dc, Dib dib, const KXPBltPos& position) : dc_(dc), dib_(std::move(dib)), position_(position) {}

@@ -10,6 +10,7 @@
 #include "tests/support/pdf_judge.h"
 #include "tests/support/printer_data.h"
 #include "tests/support/test.h"
+#include "tests/viewovd/print/printing.h"
 
 namespace {
 
@@ -22,6 +23,8 @@ public:
 
     static Picture Of(const Canvas& canvas) { return From(canvas, {canvas.Bounds().right, canvas.Bounds().bottom}); }
     static Picture Of(const RenderedPage& page) { return From(page, page.Size()); }
+    // Its upper left part.
+    static Picture Of(const RenderedPage& page, SIZE size) { return From(page, size); }
 
     SIZE Size() const { return size_; }
     COLORREF At(int x, int y) const { return pixels_[y * size_.cx + x]; }
@@ -73,6 +76,11 @@ std::vector<std::pair<const char*, std::function<Picture()>>> ViewsOf(const PdfJ
         {"gdi", [=] { return Viewed(document.c_str(), 0, kGdiQuality, zoom, size); }},
         {"vector", [=] { return Viewed(document.c_str(), 0, kVectorQuality, zoom, size); }},
     };
+}
+
+Picture SeenByGhostscript(const PdfJudge& pdf, int dpi) {
+    return Picture::Of(RenderedPage(
+        pdf.Ask("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=ppmraw -r" + std::to_string(dpi) + " -sOutputFile=-")));
 }
 
 // The pictures are left in the working folder, for a look at what differs.
@@ -370,13 +378,9 @@ TEST_CASE("a line is as wide on paper as GDI draws it on the page's own device")
     // Those of six and twelve are stored as lines, which keep their width at every zoom.
     CHECK(CountOf("\n0.72 w\n", pdf.Source()) == 1);
     CHECK(CountOf("\n1.44 w\n", pdf.Source()) == 1);
-    const auto ghostscript = [&] {
-        return Picture::Of(
-            RenderedPage(pdf.Ask("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=ppmraw -r600 -sOutputFile=-")));
-    };
     const std::pair<std::string, std::function<Picture()>> views[] = {
         {"pdftoppm", [&] { return Picture::Of(pdf.Render(600)); }},
-        {"ghostscript", ghostscript},
+        {"ghostscript", [&] { return SeenByGhostscript(pdf, 600); }},
         {"gdi", [] { return Viewed("weights.ovdf", 0, kGdiQuality, 625); }},
         {"vector", [] { return Viewed("weights.ovdf", 0, kVectorQuality, 625); }},
     };
@@ -578,13 +582,22 @@ const Region kRegions[] = {
 // its cells judge only at natural size; at the page's own size they must have grown with the page. The page is drawn
 // for screens of 96, 90 and 72 dots an inch, where a pixel is 6.25, 6.67 and 8.33 units of the page. On the last, a
 // pen of a pixel is 1.33 pixels wide at 100 %, which GDI draws one row wide and smoothing outputs may spread over two.
-// A column of vertical text stands within 3 pixels of where GDI plays it, at every size.
+// A column of vertical text stands within 3 pixels of where GDI plays it, at every size. On paper, which has the
+// page's resolution, cells have the period that they have in the PDF, both as Ghostscript draws them at twice a
+// screen's resolution, to half a percent: a driver that cuts a picture at the box of its clip stretches the whole
+// pixels that it keeps over the rest, and so makes cells 1 to 3 % smaller. The three pages go to the printer in one
+// job, since each job takes seconds.
 TEST_CASE("a page printed at 600 dots an inch shows its lines, patterns and vertical text as GDI plays them") {
+    constexpr int kDpis[] = {96, 90, 72};
+    constexpr int kSheetDpi = 192;
+    const auto setOf = [](int dpi) { return L"regions" + std::to_wstring(dpi); };
     ClearPrinterData();
     SetPrinterNumber(printer_data::kResolution, 600);
-    for (const int dpi : {96, 90, 72}) {
+    std::wstring pages;
+    for (const int dpi : kDpis) {
         CAPTURE(dpi);
-        const std::wstring set = L"regions" + std::to_wstring(dpi);
+        const std::wstring set = setOf(dpi);
+        pages += L" " + set + L".emf";
         SavePage(set + L".emf",
                  [](HDC dc) {
                      for (const Region& region : kRegions) {
@@ -636,6 +649,30 @@ TEST_CASE("a page printed at 600 dots an inch shows its lines, patterns and vert
                     }
                 }
             }
+        }
+    }
+
+    const PostScriptPrinter printer;
+    printer.MakeDefault();
+    PrintAs(L"regions.ovdf", pages);
+    REQUIRE(Print(OpenedDocument("regions.ovdf")).result == VR_OK);
+    const std::vector<RenderedPage> sheets = printer.TakeSheets(kSheetDpi);
+    REQUIRE(sheets.size() == std::size(kDpis));
+    for (size_t page = 0; page < sheets.size(); ++page) {
+        const int dpi = kDpis[page];
+        CAPTURE(dpi);
+        const std::wstring set = setOf(dpi);
+        const Picture printed = SeenByGhostscript(PdfJudge(set + L".pdf"), kSheetDpi);
+        const Picture paper = Picture::Of(sheets[page], printed.Size());  // the page lies in the sheet's corner
+        SaveBmp(paper, set + L"-paper.bmp");
+        for (const Region& region : kRegions) {
+            if (region.measure != Cells) continue;
+            CAPTURE(std::string(region.name));
+            const RECT area = Scaled(region.area, double(kSheetDpi) / dpi);
+            const CellFigures cells = CellsOf(paper, area);
+            CAPTURE(cells.period);
+            CHECK(std::abs(cells.period / CellsOf(printed, area).period - 1) < 0.005);
+            CHECK(cells.plain > 0.9);
         }
     }
 }

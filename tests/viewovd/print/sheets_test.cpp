@@ -103,6 +103,51 @@ TEST_CASE_FIXTURE(Printing, "a picture goes through an intricate mask whole and 
     CHECK(wrong == 0);
 }
 
+// Printers cut a picture at the box of its clip to whole pixels of the picture, and stretch those over the rest of the
+// box. Every pixel of the sheet within the clip has the colour of the picture's pixel there, but near the edges of
+// the pixels and of the clip: upright, and mirrored either way.
+TEST_CASE_FIXTURE(Printing, "a picture that its clip cuts keeps its scale on paper, upright or mirrored") {
+    constexpr int kSide = 10;
+    constexpr LONG kPixel = 63;  // page units
+    const auto colourAt = [](int x, int y) { return RGB(20 + 20 * x, 0, 20 + 20 * y); };
+    const auto box = [](LONG left) { return RECT{left, 500, left + kSide * kPixel, 500 + kSide * kPixel}; };
+    const RECT upright = box(200), across = box(1000), down = box(1800);
+    const RECT places[] = {upright,
+                           {across.right, across.top, across.left, across.bottom},
+                           {down.left, down.bottom, down.right, down.top}};
+    // A pixel and a half, and less, off each side.
+    const auto clipOf = [](const RECT& place) {
+        const LONG left = std::min(place.left, place.right), top = std::min(place.top, place.bottom);
+        return RECT{left + 100, top + 40, left + kSide * kPixel - 97, top + kSide * kPixel - 20};
+    };
+    Write([&](PrintJob& job) {
+        job.NewPage();
+        const OwnedBitmap picture = PaintedBitmap(kSide, kSide, colourAt);
+        for (const RECT& place : places) {
+            job.Image(*picture, place, nullptr, OwnedPath::Box(clipOf(place)).get());
+        }
+    });
+    const RenderedPage sheet = Sheets({}, 1)[0];
+    for (const RECT& place : places) {
+        CAPTURE(place);
+        const RECT clip = clipOf(place);
+        // Where the centre of a pixel of the sheet lies in the picture, in its pixels.
+        const auto within = [](LONG pixel, LONG from, LONG to) {
+            return double(pixel * kUnits + kUnits / 2 - from) / (to - from) * kSide;
+        };
+        const auto nearEdge = [](double at) { return std::abs(at - std::round(at)) * kPixel < kUnits; };
+        int wrong = 0;
+        for (LONG row = clip.top / kUnits + 1; row < clip.bottom / kUnits - 1; ++row) {
+            for (LONG column = clip.left / kUnits + 1; column < clip.right / kUnits - 1; ++column) {
+                const double x = within(column, place.left, place.right), y = within(row, place.top, place.bottom);
+                if (nearEdge(x) || nearEdge(y)) continue;
+                wrong += ColourDistance(sheet.At(column, row), colourAt(int(x), int(y))) > 8;
+            }
+        }
+        CHECK(wrong == 0);
+    }
+}
+
 TEST_CASE_FIXTURE(Printing, "a mask without its image is printed black where it is black") {
     Write([](PrintJob& job) {
         job.NewPage();
