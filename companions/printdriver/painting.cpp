@@ -164,12 +164,13 @@ void FillPatterned(Surface& surface, const Outline& shape, const RECT& box, HGDI
 void FillSolid(Surface& surface, const Outline& shape, COLORREF colour) {
     const auto box = AsBox(shape);
     if (!box || surface.IsThin(Width(*box)) == surface.IsThin(Height(*box))) return surface.Fill(shape, colour);
-    // A rule, which is kept as the thinnest line alone where GDI draws it a pixel of the page wide.
+    // A rule, which is kept as the thinnest line alone where GDI draws it a pixel of the page wide. The line runs along
+    // its first row or column of units, on the pixels where a reader that rounds as GDI does starts the rule at every
+    // size; along its middle it would round into the next row at some sizes, and the rule come out two pixels wide.
     const bool across = Width(*box) > Height(*box);
     if (!surface.IsHairline(across ? Height(*box) : Width(*box))) surface.Fill(shape, colour);
-    const Point middle = PointAt(box->left + box->right - 1, box->top + box->bottom - 1) * 0.5;
-    const Points line = across ? Points{PointAt(box->left, middle.y), PointAt(box->right - 1, middle.y)}
-                               : Points{PointAt(middle.x, box->top), PointAt(middle.x, box->bottom - 1)};
+    const Points line = across ? Points{PointAt(box->left, box->top), PointAt(box->right - 1, box->top)}
+                               : Points{PointAt(box->left, box->top), PointAt(box->left, box->bottom - 1)};
     surface.DrawLines({{FigureThrough(line, false)}}, colour);
 }
 

@@ -139,16 +139,25 @@ std::pair<LONG, LONG> PixelSpan(LONG from, LONG to, double scale, double offset)
 }
 
 // The rule of a table is often thinner than a pixel. Windows keeps the fractions of a transformed path, and leaves
-// such a rule out unless it happens to cross the pixels' centres. Nothing for any other path.
+// such a rule out unless it happens to cross the pixels' centres; one a little wider covers one row here and two
+// there. A rule narrower than GDI's widest line of a pixel gets the one row or column that its first edge starts, which
+// is where GDI draws a line along that edge, and where it fills the rule whenever it gives it one. Nothing for any
+// other path.
 std::optional<RECT> PixelsOfThinRule(HDC dc, const PathObject& object) {
     const auto corners = object.path.flags & KXP_PATH_RECT && !object.pen ? CornersOf(object.path) : std::nullopt;
     XFORM m;
     if (!corners || IsRectEmpty(&*corners) || !GetWorldTransform(dc, &m)) return std::nullopt;
     const RECT box = Limited(*corners, CoordinateLimitOf(dc));
     const bool upright = m.eM11 > 0 && m.eM22 > 0 && m.eM12 == 0 && m.eM21 == 0;
-    if (!upright || std::min(Width(box) * m.eM11, Height(box) * m.eM22) >= 1) return std::nullopt;
-    const auto [left, right] = PixelSpan(box.left, box.right, m.eM11, m.eDx);
-    const auto [top, bottom] = PixelSpan(box.top, box.bottom, m.eM22, m.eDy);
+    const double width = Width(box) * m.eM11, height = Height(box) * m.eM22;
+    if (!upright || std::min(width, height) >= kWidestPixelLine) return std::nullopt;
+    auto [left, right] = PixelSpan(box.left, box.right, m.eM11, m.eDx);
+    auto [top, bottom] = PixelSpan(box.top, box.bottom, m.eM22, m.eDy);
+    if (width < height) {
+        right = left + 1;
+    } else {
+        bottom = top + 1;
+    }
     return RECT{left, top, right, bottom};
 }
 

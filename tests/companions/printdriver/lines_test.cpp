@@ -431,6 +431,7 @@ struct Region {
     RECT area;
     void (*draw)(HDC dc, const RECT& area);
     enum class Measure { Rows, Columns, Cells, Bounds } measure;
+    bool band = false;  // a band whose edges fall within units of the page, which GDI rounds one way or the other
 };
 
 bool IsInk(COLORREF colour) {
@@ -528,6 +529,30 @@ constexpr RECT kLevelArea{10, 8 + 16 * int(kPen), 90, 24 + 16 * int(kPen)};
 template <Pen kPen>
 constexpr RECT kUprightArea{104 + 16 * int(kPen), 8, 120 + 16 * int(kPen), 88};
 
+// A rule as a table draws it for a device of 600 dots an inch: a band 6 units thick, which is under a pixel at 100 %,
+// and a line of width 0 along its top or left edge. Its edge lies a third of a pixel into a row or column at 100 %, so
+// that the band's middle lies in the next.
+template <bool kLevel>
+void DrawRule(HDC dc, const RECT& area) {
+    constexpr int kThickness = 6, kEdgeWithin = 2;
+    const ScopedSaveDC saved(dc);
+    UseUnitsOf600(dc);
+    SelectObject(dc, GetStockObject(BLACK_BRUSH));
+    UseObject(dc, CreatePen(PS_SOLID, 0, kBlack));
+    const auto units = [](LONG pixels) { return LONG(std::lround(pixels * 600.0 / 96)); };
+    const LONG from = units(kLevel ? area.left : area.top) + 25, to = units(kLevel ? area.right : area.bottom) - 25;
+    // A multiple of 25 units is a whole number of pixels at 100 %.
+    const LONG edge =
+        units(kLevel ? (area.top + area.bottom) / 2 : (area.left + area.right) / 2) / 25 * 25 + kEdgeWithin;
+    if (kLevel) {
+        PatBlt(dc, from, edge, to - from, kThickness, PATCOPY);
+        Line(dc, from, edge, to, edge);
+    } else {
+        PatBlt(dc, edge, from, kThickness, to - from, PATCOPY);
+        Line(dc, edge, from, edge, to);
+    }
+}
+
 // Squares of 4 pixels of the brush, black and white in turn; measured inside the edges of the box.
 void DrawChecks(HDC dc, const RECT& area) {
     struct {
@@ -569,6 +594,8 @@ const Region kRegions[] = {
     {"geometric pen of width 1, upright", kUprightArea<Pen::GeometricOne>, DrawLineOf<Pen::GeometricOne, false>,
      Columns},
     {"pen of width 3, upright", kUprightArea<Pen::Three>, DrawLineOf<Pen::Three, false>, Columns},
+    {"rule of a band with a line along its edge, level", {10, 88, 90, 100}, DrawRule<true>, Rows, true},
+    {"rule of a band with a line along its edge, upright", {90, 8, 102, 88}, DrawRule<false>, Columns, true},
     {"pattern of 4-pixel checks", {14, 108, 86, 180}, DrawChecks, Cells},
     {"hatch", {108, 108, 132, 180}, DrawHatch, Cells},
     {"vertical text hanging from its top", {140, 100, 165, 190}, DrawColumn<TA_TOP>, Bounds},
@@ -644,8 +671,16 @@ TEST_CASE("a page printed at 600 dots an inch shows its lines, patterns and vert
                     } else {
                         const bool level = region.measure == Rows;
                         const int across = InkAcross(seen, area, level), wanted = InkAcross(played, area, level);
-                        CHECK(across >= wanted);
-                        CHECK(across <= wanted + (dpi == 72 && name != std::string("gdi")));
+                        const bool smoothed = name != std::string("gdi");
+                        if (region.band) {
+                            // Where GDI draws the rule a pixel wide, so does GdiRaster; where its edges round to two,
+                            // one or two. Smoothing spreads the line along its edge half over the row outside it.
+                            CHECK(across >= std::max(1, wanted - 1));
+                            CHECK(across <= wanted + (smoothed || zoom != 100));
+                        } else {
+                            CHECK(across >= wanted);
+                            CHECK(across <= wanted + (dpi == 72 && smoothed));
+                        }
                     }
                 }
             }
