@@ -386,6 +386,7 @@ namespace {
 // one of very many more.
 constexpr size_t kFillsPerPath = 8;
 
+// Whether two boxes of points share a point, their edges included.
 bool Overlap(const RECT& a, const RECT& b) {
     return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
 }
