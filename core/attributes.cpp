@@ -1,5 +1,7 @@
 #include "core/attributes.h"
 
+#include <cstring>
+
 namespace {
 
 template <class Read>
@@ -79,15 +81,36 @@ void WritePathAttr(CKXPObj& node, KXPTag tag, const KXPPath& path) {
 }
 
 std::optional<OwnedPath> DecodePath(const CKXPObj& node, KXPTag tag) {
-    return Decode(node, tag, [](ByteReader& in) {
-        const uint16_t count = in.U16();
-        OwnedPath path(in.U16());
-        for (int i = 0; i < count; ++i) {
-            path.AddFigure(in.GetMany<std::vector<KXPPoint>>(in.U16()));
-        }
-        if (IsBoxShape(*path) && !CornersOf(*path)) throw Malformed("a box lacks its corners");
-        return path;
-    });
+    PathDecoder decoder;
+    const KXPPath* path = decoder.Decode(node, tag);
+    return path ? std::optional<OwnedPath>(*path) : std::nullopt;
+}
+
+const KXPPath* PathDecoder::Decode(const CKXPObj& node, KXPTag tag) {
+    ByteReader in(node.GetAttr(tag));
+    if (in.Left() == 0) return nullptr;
+    const uint16_t count = in.U16();
+    if (count > in.Left() / sizeof(uint16_t)) throw Malformed("a path has more figures than bytes");
+    points_.clear();
+    figures_.resize(count);
+    record_ = {.flags = in.U16()};
+    for (KXPSubPath& figure : figures_) {
+        figure.pointCount = in.U16();
+        const Bytes bytes = in.Take(figure.pointCount, sizeof(KXPPoint));
+        const size_t start = points_.size();
+        points_.resize(start + figure.pointCount);
+        std::memcpy(points_.data() + start, bytes.data(), bytes.size());
+    }
+    // Only now do the points stay where they are.
+    KXPPoint* next = points_.data();
+    for (KXPSubPath& figure : figures_) {
+        figure.points = next;
+        next += figure.pointCount;
+    }
+    record_.count = figures_.size();
+    record_.subpaths = figures_.data();
+    if (IsBoxShape(record_) && !CornersOf(record_)) throw Malformed("a box lacks its corners");
+    return &record_;
 }
 
 void WriteMixAttr(CKXPObj& node, const KXPMix& mix) {

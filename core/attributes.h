@@ -36,6 +36,18 @@ std::optional<OwnedText> DecodeText(const CKXPObj& node);
 void WritePathAttr(CKXPObj& node, KXPTag tag, const KXPPath& path);
 std::optional<OwnedPath> DecodePath(const CKXPObj& node, KXPTag tag);
 
+// Decodes paths into storage that it keeps from one to the next, so that a walk over a page's many paths allocates
+// nothing for each once the storage has grown. What Decode answers lasts until the next Decode.
+class PathDecoder {
+public:
+    const KXPPath* Decode(const CKXPObj& node, KXPTag tag);
+
+private:
+    std::vector<KXPPoint> points_;
+    std::vector<KXPSubPath> figures_;
+    KXPPath record_{};
+};
+
 // A mix without flags and a missing one are the same.
 void WriteMixAttr(CKXPObj& node, const KXPMix& mix);
 KXPMix DecodeMix(const CKXPObj& node);

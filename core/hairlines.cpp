@@ -21,13 +21,13 @@ std::pair<double, double> AreaAndSides(const Points& figure, Length length) {
     return {std::abs(twiceArea) / 2, sides};
 }
 
-// A figure within a band of some width has at most half its perimeter times that width as its area, however it
-// winds, and the perimeter is at most the sum of its steps across and down. Most figures are far wider than a pixel,
-// and this tells them apart without a root.
 template <class Points>
 bool IsAtLeast(const Points& figure, double width) {
-    const auto [area, steps] = AreaAndSides(figure, [](Point side) { return std::abs(side.x) + std::abs(side.y); });
-    return steps > 0 && 2 * area >= width * steps;
+    AreaAgainstSteps test;
+    for (const Point point : figure) {
+        test.Add(point);
+    }
+    return test.IsAtLeast(width);
 }
 
 template <class Points>

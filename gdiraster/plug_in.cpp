@@ -9,19 +9,27 @@ namespace {
 class GdiRasterizer : public Rasterizer {
 public:
     void BeginSurface(const Surface& surface) override {
+        fills_.reset();
         dc_ = surface.dc;
+        fills_.emplace(dc_);
         clip_.Forget();
     }
-    void EndSurface() override { clip_.Forget(); }
+    void EndSurface() override {
+        fills_.reset();
+        clip_.Forget();
+    }
     void ForgetFonts() override { text_ = {}; }
 
     void DrawRun(const TextRun& run) override {
+        fills_->End();
         Clipped(run, [&](const TextRun& within) { text_.Draw(dc_, within); });
     }
     void DrawPath(const PathObject& object) override {
+        if (fills_->Fill(object)) return;
         Clipped(object, [&](const PathObject& within) { GdiDrawPathWithCheckpoints(dc_, within, AskingToStop()); });
     }
     void DrawImage(const ImageObject& object) override {
+        fills_->End();
         Clipped(object, [&](const ImageObject& within) { GdiDrawImage(dc_, within); });
     }
 
@@ -43,6 +51,8 @@ private:
     }
 
     HDC dc_ = nullptr;
+    // Once a surface has begun.
+    std::optional<GdiPlainFills> fills_;
     GdiText text_;
     KeptClipRegion clip_;
 };

@@ -179,43 +179,6 @@ struct Hairlines {
     bool replaceFill = false;         // because every figure of the path is a line that they draw whole
 };
 
-// Whether the figure of these points, with a point added, is at least this wide by the test that the full judgement
-// makes (IsAtLeast in core/hairlines.cpp), clear of the rounding in which the two might differ.
-class ClearlyWide {
-public:
-    explicit ClearlyWide(double width) : width_(width) {}
-
-    void Add(Point point) {
-        if (count_++ == 0) {
-            first_ = point;
-        } else {
-            Side(last_, point);
-        }
-        last_ = point;
-    }
-
-    bool Holds() {
-        Side(last_, first_);
-        const double needed = width_ * steps_;
-        return steps_ > 0 && std::abs(twiceArea_) - needed > 1e-9 * (products_ + needed) + 1e-9;
-    }
-
-private:
-    void Side(Point from, Point to) {
-        twiceArea_ += from.x * to.y - to.x * from.y;
-        products_ += std::abs(from.x * to.y) + std::abs(to.x * from.y);
-        steps_ += std::abs(to.x - from.x) + std::abs(to.y - from.y);
-    }
-
-    double width_;
-    size_t count_ = 0;
-    Point first_{}, last_{};
-    double twiceArea_ = 0, products_ = 0, steps_ = 0;
-};
-
-// Whether no figure of the path can be thin, told without a figure made: true only where HairlinesOfPath would give
-// no line. It judges straight figures of points; a curve, a box shape or a point on the edge of its pixel is left
-// to the full judgement.
 // Where the world transform puts a point of the page, in device pixels.
 Point OnDevice(const XFORM& m, Point point) {
     return {point.x * m.eM11 + point.y * m.eM21 + m.eDx, point.x * m.eM12 + point.y * m.eM22 + m.eDy};
@@ -227,26 +190,38 @@ Point FilledOnDevice(const XFORM& m, Point point, double limit) {
     return {std::floor(within.x + 0.5), std::floor(within.y + 0.5)};
 }
 
+// The whole number at or below, as std::floor, without the call for what a device can hold.
+double Floor(double value) {
+    constexpr double kWhole = 1 << 30;
+    if (!(std::abs(value) < kWhole)) return std::floor(value);
+    const double truncated = static_cast<int32_t>(value);
+    return truncated > value ? truncated - 1 : truncated;
+}
+
+// Whether no figure of the path can be thin, told without a figure made: true only where HairlinesOfPath would give
+// no line. It judges straight figures of points; a curve, a box shape or a point on the edge of its pixel is left
+// to the full judgement.
 bool IsClearlyWide(const KXPPath& path, const XFORM& m, double limit) {
     if (IsBoxShape(path)) return false;
     for (const KXPSubPath& figure : FiguresOf(path)) {
         const auto points = PointsOf(figure);
         if (points.size() < 2) continue;  // no line, and no fill to replace
-        ClearlyWide stored(kWidestPixelLine), filled(1);
+        AreaAgainstSteps stored, filled;
         for (const KXPPoint point : points) {
             if (IsControl(point)) return false;
             const Point at{static_cast<double>(point.x), static_cast<double>(point.y)};
-            const Point within = OnDevice(m, {std::clamp(at.x, -limit, limit), std::clamp(at.y, -limit, limit)});
-            const Point rounded = FilledOnDevice(m, at, limit);
+            const Point clamped{std::clamp(at.x, -limit, limit), std::clamp(at.y, -limit, limit)};
+            const Point within = OnDevice(m, clamped);
+            const Point rounded{Floor(within.x + 0.5), Floor(within.y + 0.5)};
             // Where a point lies about half a pixel from a whole one, its rounding is left to the full judgement.
             if (std::abs(within.x + 0.5 - rounded.x - 0.5) > 0.5 - 1e-6 ||
                 std::abs(within.y + 0.5 - rounded.y - 0.5) > 0.5 - 1e-6) {
                 return false;
             }
             filled.Add(rounded);
-            stored.Add(OnDevice(m, at));
+            stored.Add(clamped.x == at.x && clamped.y == at.y ? within : OnDevice(m, at));
         }
-        if (!stored.Holds() || !filled.Holds()) return false;
+        if (!stored.IsClearlyAtLeast(kWidestPixelLine) || !filled.IsClearlyAtLeast(1)) return false;
     }
     return true;
 }
@@ -412,4 +387,100 @@ void GdiDrawPathWithCheckpoints(HDC dc, const PathObject& object, const Checkpoi
     const auto draw = !object.pen ? FillPath : object.brush ? StrokeAndFillPath : StrokePath;
     hairlines.replaceFill ? AbortPath(dc) : draw(dc);
     if (!hairlines.figures.empty()) DrawHairlines(dc, *paint, hairlines.figures);
+}
+
+namespace {
+
+// GDI's time for a path grows faster than its figures: a path of some fills takes less time than a path for each, and
+// one of very many more.
+constexpr size_t kFillsPerPath = 8;
+
+// Whether two boxes of points share a point, their edges included.
+bool Overlap(const RECT& a, const RECT& b) {
+    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+
+}  // namespace
+
+bool GdiPlainFills::Begin() {
+    if (former_) return true;
+    if (!onBitmap_) onBitmap_ = GetObjectType(dc_) == OBJ_MEMDC;
+    if (!*onBitmap_ || !GetWorldTransform(dc_, &transform_)) return false;
+    limit_ = CoordinateLimitOf(transform_);
+    // Then a box of the page stays a box of the device, and boxes apart stay apart however GDI rounds their corners.
+    upright_ = transform_.eM12 == 0 && transform_.eM21 == 0;
+    former_ = {.brush = SelectObject(dc_, GetStockObject(DC_BRUSH)), .fillMode = GetPolyFillMode(dc_)};
+    fillMode_ = former_->fillMode;
+    return true;
+}
+
+void GdiPlainFills::Flush() {
+    if (counts_.empty()) return;
+    BeginPath(dc_);
+    PolyPolygon(dc_, points_.data(), counts_.data(), counts_.size());
+    EndPath(dc_);
+    FillPath(dc_);
+    points_.clear();
+    counts_.clear();
+    boxes_.clear();
+}
+
+void GdiPlainFills::End() {
+    if (!former_) return;
+    Flush();
+    if (former_->colour) SetDCBrushColor(dc_, *former_->colour);
+    if (former_->operation) SetROP2(dc_, *former_->operation);
+    SetPolyFillMode(dc_, former_->fillMode);
+    SelectObject(dc_, former_->brush);
+    former_.reset();
+}
+
+bool GdiPlainFills::Fill(const PathObject& object) {
+    const bool plain = object.brush && object.brush->kind == KXP_BRUSH_SOLID && !object.pen && !object.clip &&
+                       !IsMasked(object) && !IsHeavy(object.path);
+    // A figure that may be thin gets its lines from GdiDrawPath.
+    if (!plain || !Begin() || !IsClearlyWide(object.path, transform_, limit_)) {
+        End();
+        return false;
+    }
+    const COLORREF colour = object.brush->colour;
+    const int operation = BinaryRasterOperation(object.mix);
+    const int fillMode = object.path.flags & KXP_PATH_WINDING ? WINDING : ALTERNATE;
+    if (colour != colour_ || operation != operation_ || fillMode != fillMode_) Flush();
+    if (!former_->colour || colour != colour_) {
+        const COLORREF former = SetDCBrushColor(dc_, colour);
+        if (!former_->colour) former_->colour = former;
+        colour_ = colour;
+    }
+    if (!former_->operation || operation != operation_) {
+        const int former = SetROP2(dc_, operation);
+        if (!former_->operation) former_->operation = former;
+        operation_ = operation;
+    }
+    if (fillMode != fillMode_) SetPolyFillMode(dc_, fillMode_ = fillMode);
+
+    // Every figure is closed, and one of a single point fills nothing.
+    std::optional<RECT> box;
+    for (const KXPSubPath& figure : FiguresOf(object.path)) {
+        for (const KXPPoint point : PointsOf(figure).size() < 2 ? std::span<const KXPPoint>() : PointsOf(figure)) {
+            const POINT at{std::clamp<LONG>(point.x, -limit_, limit_), std::clamp<LONG>(point.y, -limit_, limit_)};
+            box = box ? RECT{std::min(box->left, at.x), std::min(box->top, at.y), std::max(box->right, at.x),
+                             std::max(box->bottom, at.y)}
+                      : RECT{at.x, at.y, at.x, at.y};
+        }
+    }
+    if (!box) return true;
+    // The fills that wait are filled before one that may share pixels with them.
+    if (!upright_ || std::ranges::any_of(boxes_, [&](const RECT& other) { return Overlap(*box, other); })) Flush();
+    for (const KXPSubPath& figure : FiguresOf(object.path)) {
+        const auto points = PointsOf(figure);
+        if (points.size() < 2) continue;
+        for (const KXPPoint point : points) {
+            points_.push_back({std::clamp<LONG>(point.x, -limit_, limit_), std::clamp<LONG>(point.y, -limit_, limit_)});
+        }
+        counts_.push_back(points.size());
+    }
+    boxes_.push_back(*box);
+    if (boxes_.size() >= kFillsPerPath) Flush();
+    return true;
 }

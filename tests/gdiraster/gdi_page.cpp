@@ -17,17 +17,29 @@ ByteBuffer SansFontData(uint16_t emSize, uint16_t ascent, uint16_t verticalAscen
     return font.Save();
 }
 
-GdiPage::GdiPage(uint16_t dpi, int zoom) : Canvas(200, 200) {
+GdiPage::GdiPage(uint16_t dpi, int zoom)
+    : Canvas(200, 200), info_{.width = 200, .height = 200, .dpiX = dpi, .dpiY = dpi}, zoom_(zoom) {
     const ByteBuffer data = SansFontData();
     const RipFontEntry font{kSansId, data.data(), std::ssize(data)};
-    const KXPPageInfo info{.width = 200, .height = 200, .dpiX = dpi, .dpiY = dpi};
     REQUIRE(GdiRaster().RipRegFonts(context, &font, 1) == RIP_OK);
-    REQUIRE(GdiRaster().RipSurfaceEnable(context, &info, 0, dc(), zoom) == RIP_OK);
+    REQUIRE(GdiRaster().RipSurfaceEnable(context, &info_, 0, dc(), zoom_) == RIP_OK);
 }
 
 void GdiPage::Draw(const PathObject& object) const {
-    const auto& [path, pen, brush, origin, mask, maskPos, clip, mix] = object;
-    CHECK(GdiRaster().RipDrawPath(context, &path, pen, brush, origin, mask, maskPos, clip, &mix) == RIP_OK);
+    DrawTogether({&object, 1});
+}
+
+void GdiPage::DrawTogether(std::span<const PathObject> objects) const {
+    for (const PathObject& object : objects) {
+        const auto& [path, pen, brush, origin, mask, maskPos, clip, mix] = object;
+        CHECK(GdiRaster().RipDrawPath(context, &path, pen, brush, origin, mask, maskPos, clip, &mix) == RIP_OK);
+    }
+    EndSurface();
+}
+
+void GdiPage::EndSurface() const {
+    CHECK(GdiRaster().RipSurfaceDisable(context) == RIP_OK);
+    CHECK(GdiRaster().RipSurfaceEnable(context, &info_, 0, dc(), zoom_) == RIP_OK);
 }
 
 void GdiPage::Draw(const ImageObject& object) const {

@@ -24,10 +24,20 @@ public:
     explicit GdiPage(uint16_t dpi = kScreenDpi, int zoom = 100);
     ~GdiPage() { GdiRaster().RipDestroy(context); }
 
+    // Ends the surface and enables it again afterwards, as the engine ends each page, so that what the plug-in keeps
+    // waiting reaches the canvas.
     void Draw(const PathObject& object) const;
+    // All on one surface, which is then ended and enabled again.
+    void DrawTogether(std::span<const PathObject> objects) const;
     void Draw(const ImageObject& object) const;
     int Draw(const TestRun& run, int fontId = kSansId) const;
     void Fill(const RECT& box, COLORREF colour) const;
 
     RipContext* const context = GdiRaster().RipCreate();
+
+private:
+    void EndSurface() const;
+
+    KXPPageInfo info_;
+    int zoom_;
 };

@@ -1,3 +1,5 @@
+#include <random>
+
 #include "tests/gdiraster/gdi_page.h"
 
 namespace {
@@ -59,6 +61,74 @@ TEST_CASE("a clip follows its own fill rule, and one without area lets nothing t
     CHECK(centreThrough(KXP_PATH_WINDING, {{0, 0}, {199, 0}, {0, 199}}) == kOrange);
     CHECK(centreThrough(0, {{0, 0}, {199, 0}, {0, 199}}) == kPaper);
     CHECK(centreThrough(KXP_PATH_WINDING, {{5, 5}}) == kPaper);
+}
+
+TEST_CASE("many small fills, apart, touching and overlapping, look as GDI fills each by itself") {
+    constexpr uint32_t kSeed = 2024;
+    INFO("seed " << kSeed);
+    std::mt19937 random(kSeed);
+    const auto between = [&](LONG low, LONG high) { return std::uniform_int_distribution<LONG>(low, high)(random); };
+    constexpr KXPBrush kBrushes[] = {{KXP_BRUSH_SOLID, {kOrange}}, {KXP_BRUSH_SOLID, {kTeal}}};
+    struct Fill {
+        OwnedPath path;
+        const KXPBrush* brush;
+        KXPMix mix;
+    };
+    std::vector<Fill> fills;
+    // Four page units to a pixel: rows of shapes that stand apart, then that touch, then that overlap, in turns of
+    // colour, operation and fill rule; then shapes anywhere, and squares with a hole.
+    for (LONG row = 0; row < 8; ++row) {
+        for (LONG x = 8; x < 740; x += 56 + row % 3 * 4 - row / 2 % 2 * 28) {
+            const LONG y = 8 + row * 58, side = 48 + row % 3 * 4;
+            OwnedPath path(row % 4 == 3 ? KXP_PATH_WINDING : 0);
+            path.AddFigure({{x + side / 2, y}, {x + side, y + side / 2}, {x + side / 2, y + side}, {x, y + side / 2}});
+            fills.push_back({std::move(path), &kBrushes[x / 200 % 2], RopMix(row % 5 == 4 ? 0x5A5A : 0xF0F0)});
+        }
+    }
+    for (int i = 0; i < 60; ++i) {
+        const LONG x = between(0, 700), y = between(480, 700), w = between(40, 100), h = between(40, 100);
+        OwnedPath path;
+        path.AddFigure({{x + w / 2, y}, {x + w, y + h / 2}, {x + w / 2, y + h}, {x, y + h / 2}});
+        fills.push_back({std::move(path), &kBrushes[i % 2], RopMix(i % 7 == 0 ? 0x5A5A : 0xF0F0)});
+    }
+    for (LONG x = 20; x < 700; x += 90) {
+        OwnedPath path;
+        path.AddFigure({{x, 760}, {x + 80, 760}, {x + 80, 796}, {x, 796}});
+        path.AddFigure({{x + 20, 770}, {x + 60, 770}, {x + 60, 786}, {x + 20, 786}});
+        fills.push_back({std::move(path), &kBrushes[0], {}});
+    }
+
+    const GdiPage page(4 * kScreenDpi);
+    std::vector<PathObject> objects;
+    for (const Fill& fill : fills) {
+        objects.push_back({.path = *fill.path, .brush = fill.brush, .mix = fill.mix});
+    }
+    page.DrawTogether(objects);
+
+    const Canvas bare(200, 200);
+    SetGraphicsMode(bare.dc(), GM_ADVANCED);
+    const XFORM quarter{.eM11 = 0.25, .eM22 = 0.25};
+    SetWorldTransform(bare.dc(), &quarter);
+    for (const Fill& fill : fills) {
+        const UniqueBrush brush(CreateSolidBrush(fill.brush->colour));
+        const ScopedSelect selected(bare.dc(), brush.get());
+        SetROP2(bare.dc(), BinaryRasterOperation(fill.mix));
+        SetPolyFillMode(bare.dc(), fill.path.get()->flags & KXP_PATH_WINDING ? WINDING : ALTERNATE);
+        std::vector<POINT> points;
+        std::vector<INT> counts;
+        for (const KXPSubPath& figure : FiguresOf(*fill.path)) {
+            for (const KXPPoint point : PointsOf(figure)) {
+                points.push_back({point.x, point.y});
+            }
+            counts.push_back(figure.pointCount);
+        }
+        BeginPath(bare.dc());
+        PolyPolygon(bare.dc(), points.data(), counts.data(), counts.size());
+        EndPath(bare.dc());
+        FillPath(bare.dc());
+    }
+    CHECK(CountOf(page, page.Bounds(), kPaper) < 200 * 200 * 3 / 4);
+    CHECK(Differences(page, bare) == 0);
 }
 
 TEST_CASE("a stretched mask lets the colour through where it is black, within the rectangle") {
