@@ -39,7 +39,6 @@ public:
     AreaSums(Point corner, SIZE size, std::span<int32_t> cells)
         : corner_(corner), size_(size), stride_(size.cx + 2), cells_(cells) {
         std::ranges::fill(cells_, 0);
-        std::fill_n(reach_.begin(), size.cy, Reach{});
     }
 
     // The closed figure, its points given by at(point) in the page's pixels.
@@ -62,9 +61,7 @@ public:
         for (LONG y = 0; y < size_.cy; ++y) {
             const int32_t* cell = &cells_[y * stride_];
             int32_t sum = 0;
-            // The sums of a row come back to nothing after the last pixel that an edge reaches.
-            const LONG end = std::min<LONG>(reach_[y].last + 1, size_.cx);
-            for (LONG x = reach_[y].first; x < end; ++x) {
+            for (LONG x = 0; x < size_.cx; ++x) {
                 sum += cell[x];
                 if (sum == 0) continue;
                 const auto coverage =
@@ -123,7 +120,6 @@ private:
         const int32_t right = std::max(a, b);
         const int32_t first = left / kOne;
         const int32_t last = std::max(first, (right - 1) / kOne);
-        reach_[y] = {std::min(reach_[y].first, first), std::max(reach_[y].last, last + 1)};
         int32_t* row = &cells_[y * stride_];
         if (last == first) return AddWithin(row, first, left + right - 2 * first * kOne, height);
         // Each pixel takes its part of the height, worked out from the left, so that the parts add up.
@@ -144,17 +140,10 @@ private:
         row[column + 1] += height * twiceMiddle;
     }
 
-    // The first and the last cell of each row that an edge has reached.
-    struct Reach {
-        int32_t first = kLongestSide;
-        int32_t last = -1;
-    };
-
     Point corner_;
     SIZE size_;
     LONG stride_;
     std::span<int32_t> cells_;
-    std::array<Reach, kLongestSide> reach_;
 };
 
 // Whether a closed figure turns one way only, and goes back and forth at most once across and once down, which a star
@@ -165,10 +154,12 @@ bool IsConvex(const Points& points, At at) {
     Point heading{};
     int reversalsAcross = 0;
     int reversalsDown = 0;
-    for (size_t i = 0; i < points.size(); ++i) {
+    const size_t count = points.size();
+    if (count < 3) return true;  // without area
+    for (size_t i = 0; i < count; ++i) {
         const Point from = at(points[i]);
-        const Point to = at(points[(i + 1) % points.size()]);
-        const Point next = at(points[(i + 2) % points.size()]);
+        const Point to = at(points[i + 1 < count ? i + 1 : i + 1 - count]);
+        const Point next = at(points[i + 2 < count ? i + 2 : i + 2 - count]);
         const Point edge = to - from;
         const double cross = edge.x * (next.y - to.y) - edge.y * (next.x - to.x);
         if (cross * turn < 0) return false;

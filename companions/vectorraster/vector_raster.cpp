@@ -21,7 +21,7 @@ public:
     void BeginSurface(const Surface& surface) override {
         surface_ = surface;
         clip_.Forget();
-        page_.emplace(surface);
+        page_.emplace(surface, &pixels_);
     }
 
     void EndSurface() override {
@@ -66,6 +66,7 @@ private:
     }
 
     Surface surface_{};
+    KeptPixels pixels_;
     std::optional<PageImage> page_;
     GlyphCache glyphs_;
     Shape shape_;
