@@ -119,12 +119,16 @@ private:
         const int32_t left = std::min(a, b);
         const int32_t right = std::max(a, b);
         const int32_t first = left / kOne;
-        const int32_t last = std::max(first, (right - 1) / kOne);
         int32_t* row = &cells_[y * stride_];
-        if (last == first) return AddWithin(row, first, left + right - 2 * first * kOne, height);
-        // Each pixel takes its part of the height, worked out from the left, so that the parts add up.
+        if (right <= (first + 1) * kOne) return AddWithin(row, first, left + right - 2 * first * kOne, height);
+        AddAcross(row, left, right, height);
+    }
+
+    // A part that crosses pixels: each takes its part of the height, worked out from the left, so that they add up.
+    static void AddAcross(int32_t* row, int32_t left, int32_t right, int32_t height) {
+        const int32_t last = (right - 1) / kOne;
         int32_t done = 0;
-        for (int32_t column = first; column <= last; ++column) {
+        for (int32_t column = left / kOne; column <= last; ++column) {
             const int32_t from = std::max(left, column * kOne);
             const int32_t to = std::min(right, (column + 1) * kOne);
             const int32_t reached = column == last ? height : height * (to - left) / (right - left);
@@ -173,9 +177,8 @@ bool IsConvex(const Points& points, At at) {
 
 }  // namespace
 
-bool FillSmall(const Painter& painter, const Shape& shape, COLORREF colour) {
+bool FillSmall(const Painter& painter, const Shape& shape, const RECT& bounds, COLORREF colour) {
     if (!painter.IsPlain() || shape.Figures().size() != 1) return false;
-    const RECT bounds = shape.Bounds();
     const RECT area = painter.Visible(bounds);
     if (IsRectEmpty(&area)) return true;
     if (!EqualRect(&area, &bounds)) return false;

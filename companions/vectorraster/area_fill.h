@@ -6,5 +6,5 @@
 #include "companions/vectorraster/painter.h"
 
 // Whether the shape is filled so, as by either fill rule: only when it is one small convex figure within the page, and
-// the painter has no more to do than blend. Nothing is drawn otherwise.
-bool FillSmall(const Painter& painter, const Shape& shape, COLORREF colour);
+// the painter has no more to do than blend. Nothing is drawn otherwise. The bounds are the shape's own.
+bool FillSmall(const Painter& painter, const Shape& shape, const RECT& bounds, COLORREF colour);

@@ -41,8 +41,9 @@ void Stroke(cairo_t* cairo, const Shape& shape, SIZE width, COLORREF colour) {
 
 void FillShape(const Painter& painter, Shape shape, COLORREF colour) {
     shape.SnapRectangles();
-    if (FillSmall(painter, shape, colour)) return;
-    painter.Paint(shape.Bounds(), [&](cairo_t* cairo) {
+    const RECT bounds = shape.Bounds();
+    if (FillSmall(painter, shape, bounds, colour)) return;
+    painter.Paint(bounds, [&](cairo_t* cairo) {
         SetColour(cairo, colour);
         Fill(cairo, shape, CAIRO_FILL_RULE_WINDING);
     });
@@ -64,7 +65,7 @@ void PaintPath(const Painter& painter, const PathObject& object, Shape& shape) {
     const auto hairlines = filled && !pen && !sharp ? shape.Hairlines() : std::vector<std::pair<Shape, double>>{};
     if (!hairlines.empty()) InflateRect(&bounds, 1, 1);
     const bool plain = filled && brush->kind == KXP_BRUSH_SOLID && !pen && !sharp && hairlines.empty();
-    if (plain && FillSmall(painter, shape, brush->colour)) return;
+    if (plain && FillSmall(painter, shape, bounds, brush->colour)) return;
     painter.Paint(bounds, [&](cairo_t* cairo) {
         if (filled) {
             SetBrush(cairo, page, *brush, object.brushOrigin ? *object.brushOrigin : POINT{}, painter.Visible(bounds));
