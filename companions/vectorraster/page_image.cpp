@@ -5,7 +5,6 @@
 namespace {
 
 constexpr int64_t kMostPixels = 64 << 20;
-constexpr int64_t kMostKeptPixels = 4 << 20;
 constexpr LONG kLongestSide = 32'767;  // Cairo's limit
 
 // The pixels are scaled already.
@@ -24,8 +23,7 @@ RECT VisiblePart(const Surface& surface) {
 
 }  // namespace
 
-PageImage::PageImage(const Surface& surface, KeptPixels* kept)
-    : kept_(kept), target_(surface.dc), area_(VisiblePart(surface)) {
+PageImage::PageImage(const Surface& surface) : target_(surface.dc), area_(VisiblePart(surface)) {
     Allocate();
     if (!bitmap_) return;
 
@@ -50,23 +48,12 @@ PageImage::PageImage(const Surface& surface, KeptPixels* kept)
 void PageImage::Allocate() {
     for (SIZE size{Width(area_), Height(area_)}; size.cx > 0 && size.cy > 0; size = {size.cx / 2, size.cy / 2}) {
         if (std::max(size.cx, size.cy) > kLongestSide || int64_t{size.cx} * size.cy > kMostPixels) continue;
-        if (kept_ && kept_->bitmap && kept_->size.cx == size.cx && kept_->size.cy == size.cy) {
-            bitmap_ = std::move(kept_->bitmap);
-            pixels_ = kept_->pixels;
-        } else {
-            bitmap_ = CreateRgbBitmap(size.cx, size.cy, &pixels_);
-        }
+        bitmap_ = CreateRgbBitmap(size.cx, size.cy, &pixels_);
         if (bitmap_) {
             size_ = size;
             return;
         }
     }
-}
-
-PageImage::~PageImage() {
-    if (!kept_ || !bitmap_ || int64_t{size_.cx} * size_.cy > kMostKeptPixels) return;
-    image_.reset();
-    *kept_ = {std::move(bitmap_), pixels_, size_};
 }
 
 void PageImage::Present() const {

@@ -9,19 +9,9 @@
 #include "platform/win/gdi.h"
 #include "raster/plug_in.h"
 
-// A page's bitmap, kept for the next page of its size: a page that is drawn again and again then takes no time to
-// make its pixels, and finds them in the processor's cache.
-struct KeptPixels {
-    UniqueBitmap bitmap;
-    Pixel* pixels = nullptr;
-    SIZE size{};
-};
-
 class PageImage : Pinned {
 public:
-    // Takes the kept bitmap where its size is right, and keeps its own there at the end unless it is large.
-    explicit PageImage(const Surface& surface, KeptPixels* kept = nullptr);
-    ~PageImage();
+    explicit PageImage(const Surface& surface);
 
     // Shows what has been drawn.
     void Present() const;
@@ -40,7 +30,6 @@ public:
 private:
     void Allocate();
 
-    KeptPixels* kept_;
     HDC target_;
     RECT area_;  // of the target, in its logical units
     Point scale_{};

@@ -21,7 +21,7 @@ public:
     void BeginSurface(const Surface& surface) override {
         surface_ = surface;
         clip_.Forget();
-        page_.emplace(surface, &pixels_);
+        page_.emplace(surface);
     }
 
     void EndSurface() override {
@@ -66,7 +66,6 @@ private:
     }
 
     Surface surface_{};
-    KeptPixels pixels_;
     std::optional<PageImage> page_;
     GlyphCache glyphs_;
     Shape shape_;

@@ -63,23 +63,6 @@ TEST_CASE("what the device context held and what its clip shuts out are kept") {
     CHECK(CountOf(canvas, canvas.Bounds(), kRed) == 800);
 }
 
-TEST_CASE("a page of the same size as the one before starts from what its own device context holds") {
-    Canvas first(kSide, kSide), second(kSide, kSide);
-    PatBlt(second.dc(), 0, 0, 10, 10, BLACKNESS);
-    VectorPage page(first.dc());
-    page.Fill(*OwnedPath::Box(InUnits({10, 10, 40, 40})), kRed);
-    page.rip.RipSurfaceDisable(page.context);
-    const KXPPageInfo info{
-        .width = 400 * kUnit, .height = 400 * kUnit, .dpiX = kScreenDpi * kUnit, .dpiY = kScreenDpi * kUnit};
-    page.rip.RipSurfaceEnable(page.context, &info, 0, second.dc(), 100);
-    page.Fill(*OwnedPath::Box(InUnits({50, 50, 60, 60})), kBlue);
-    page.rip.RipSurfaceDisable(page.context);
-    CHECK(CountOf(first, first.Bounds(), kRed) == 900);
-    CHECK(CountOf(second, second.Bounds(), kRed) == 0);
-    CHECK(CountOf(second, second.Bounds(), kBlack) == 100);
-    CHECK(CountOf(second, second.Bounds(), kBlue) == 100);
-}
-
 TEST_CASE("a small window on a huge page needs no more than the window") {
     Canvas canvas(kSide, kSide);
     SetViewportOrgEx(canvas.dc(), -100'000, -100'000, nullptr);
