@@ -70,14 +70,14 @@ double DistanceFromChord(Point p, Point from, Point to) {
 constexpr double kCircleControl = 0.5522847498;
 
 template <class Line>
-void Flatten(Point p0, Point p1, Point p2, Point p3, int depth, const Line& line) {
-    if (depth == 0 || std::max(DistanceFromChord(p1, p0, p3), DistanceFromChord(p2, p0, p3)) <= kCurveTolerance) {
+void Flatten(Point p0, Point p1, Point p2, Point p3, int depth, double tolerance, const Line& line) {
+    if (depth == 0 || std::max(DistanceFromChord(p1, p0, p3), DistanceFromChord(p2, p0, p3)) <= tolerance) {
         return line(p3);
     }
     const Point a = Between(p0, p1), b = Between(p1, p2), c = Between(p2, p3);
     const Point d = Between(a, b), e = Between(b, c), middle = Between(d, e);
-    Flatten(p0, a, d, middle, depth - 1, line);
-    Flatten(middle, e, c, p3, depth - 1, line);
+    Flatten(p0, a, d, middle, depth - 1, tolerance, line);
+    Flatten(middle, e, c, p3, depth - 1, tolerance, line);
 }
 
 }  // namespace
@@ -92,14 +92,20 @@ bool IsHeavy(const KXPPath& path) {
 }
 
 std::vector<PathFigure> FiguresIn(const KXPPath& path) {
+    std::vector<PathFigure> figures;
+    FiguresIn(path, figures);
+    return figures;
+}
+
+void FiguresIn(const KXPPath& path, std::vector<PathFigure>& figures) {
     struct Sink {
         static Point At(POINT point) { return {double(point.x), double(point.y)}; }
 
         void Rectangle(const RECT& box) {
-            figures.push_back({{At({box.left, box.top})},
-                               {At({box.right, box.top})},
-                               {At({box.right, box.bottom})},
-                               {At({box.left, box.bottom})}});
+            Begin(4).assign({{At({box.left, box.top})},
+                             {At({box.right, box.top})},
+                             {At({box.right, box.bottom})},
+                             {At({box.left, box.bottom})}});
         }
         void Ellipse(const RECT& box) {
             const Point centre{(box.left + box.right) / 2.0, (box.top + box.bottom) / 2.0};
@@ -107,35 +113,58 @@ std::vector<PathFigure> FiguresIn(const KXPPath& path) {
                 return Point{centre.x + x * (box.right - centre.x), centre.y + y * (box.bottom - centre.y)};
             };
             constexpr double k = kCircleControl;
-            MoveTo(at(1, 0));
+            Begin(13).push_back({at(1, 0)});
             Curve(at(1, k), at(k, 1), at(0, 1));
             Curve(at(-k, 1), at(-1, k), at(-1, 0));
             Curve(at(-1, -k), at(-k, -1), at(0, -1));
             Curve(at(k, -1), at(1, -k), at(1, 0));
         }
-        void MoveTo(Point to) { figures.push_back({{to}}); }
-        void MoveTo(POINT to) { MoveTo(At(to)); }
-        void LineTo(POINT to) { figures.back().push_back({At(to)}); }
+        void MoveTo(POINT to) {
+            while (PointsOf(stored[next]).empty())
+                ++next;  // the walk leaves out figures without points
+            Begin(PointsOf(stored[next++]).size()).push_back({At(to)});
+        }
+        void LineTo(POINT to) { figures[used - 1].push_back({At(to)}); }
         void Curve(Point first, Point second, Point end) {
-            figures.back().insert(figures.back().end(), {{first, true}, {second, true}, {end}});
+            PathFigure& figure = figures[used - 1];
+            figure.insert(figure.end(), {{first, true}, {second, true}, {end}});
         }
         void CurveTo(POINT first, POINT second, POINT end) { Curve(At(first), At(second), At(end)); }
         void Close() {}
 
-        std::vector<PathFigure> figures;
-    } sink;
+        // An empty figure with room for so many points, the room of an earlier one where there is one: paths of
+        // many small figures are common, and making room for each one costs more than the walk.
+        PathFigure& Begin(size_t points) {
+            if (used == figures.size()) figures.emplace_back();
+            PathFigure& figure = figures[used++];
+            figure.clear();
+            figure.reserve(points);
+            return figure;
+        }
+
+        std::span<const KXPSubPath> stored;
+        std::vector<PathFigure>& figures;
+        size_t next = 0;
+        size_t used = 0;
+    } sink{FiguresOf(path), figures};
+    figures.reserve(sink.stored.size());
     WalkPath(path, sink);
-    return std::move(sink.figures);
+    figures.resize(sink.used);
 }
 
 std::vector<Point> Flattened(std::span<const PathVertex> figure) {
+    return Flattened(figure, kCurveTolerance);
+}
+
+std::vector<Point> Flattened(std::span<const PathVertex> figure, double tolerance) {
     std::vector<Point> points;
     if (figure.empty()) return points;
     const auto add = [&points](Point to) { points.push_back(to); };
     add(figure[0].at);
     for (size_t i = 1; i < figure.size(); ++i) {
         if (figure[i].control && i + 2 < figure.size()) {
-            Flatten(figure[i - 1].at, figure[i].at, figure[i + 1].at, figure[i + 2].at, kDeepestHalving, add);
+            Flatten(figure[i - 1].at, figure[i].at, figure[i + 1].at, figure[i + 2].at, kDeepestHalving, tolerance,
+                    add);
             i += 2;
         } else {
             add(figure[i].at);

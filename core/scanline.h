@@ -40,9 +40,13 @@ using PathFigure = std::vector<PathVertex>;
 // The one walk from a path's steps to figures: in its own units, a rectangle as its four corners and an ellipse as
 // four curves. Figures without points are left out.
 std::vector<PathFigure> FiguresIn(const KXPPath& path);
+// The same, in place of the figures given, using the room that they have.
+void FiguresIn(const KXPPath& path, std::vector<PathFigure>& figures);
 
 // The figure's points, its curves made the lines that the fill puts in their place.
 std::vector<Point> Flattened(std::span<const PathVertex> figure);
+// The same, with lines that stray from the curves by at most so many pixels.
+std::vector<Point> Flattened(std::span<const PathVertex> figure, double tolerance);
 
 // Closed figures of straight edges, given in device pixels with fractions.
 class Polygons {

@@ -65,7 +65,12 @@ void PageImage::Present() const {
 }
 
 Shape PageImage::ToPixels(const KXPPath& path) const {
-    Shape shape(FiguresIn(path));
-    shape.Map([this](Point point) { return ToPixels(point); });
+    Shape shape;
+    ToPixels(path, shape);
     return shape;
+}
+
+void PageImage::ToPixels(const KXPPath& path, Shape& shape) const {
+    shape.Assign(path);
+    shape.Map([this](Point point) { return ToPixels(point); });
 }

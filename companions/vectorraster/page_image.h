@@ -25,6 +25,7 @@ public:
     Point Scale() const { return scale_; }
     Point ToPixels(Point page) const { return {page.x * scale_.x + origin_.x, page.y * scale_.y + origin_.y}; }
     Shape ToPixels(const KXPPath& path) const;
+    void ToPixels(const KXPPath& path, Shape& shape) const;
 
 private:
     void Allocate();

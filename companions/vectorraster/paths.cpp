@@ -1,5 +1,6 @@
 #include "companions/vectorraster/paths.h"
 
+#include "companions/vectorraster/area_fill.h"
 #include "companions/vectorraster/bitmaps.h"
 
 namespace {
@@ -40,20 +41,22 @@ void Stroke(cairo_t* cairo, const Shape& shape, SIZE width, COLORREF colour) {
 
 void FillShape(const Painter& painter, Shape shape, COLORREF colour) {
     shape.SnapRectangles();
-    painter.Paint(shape.Bounds(), [&](cairo_t* cairo) {
+    const RECT bounds = shape.Bounds();
+    if (FillSmall(painter, shape, bounds, colour)) return;
+    painter.Paint(bounds, [&](cairo_t* cairo) {
         SetColour(cairo, colour);
         Fill(cairo, shape, CAIRO_FILL_RULE_WINDING);
     });
 }
 
-void PaintPath(const Painter& painter, const PathObject& object) {
+void PaintPath(const Painter& painter, const PathObject& object, Shape& shape) {
     const KXPPen* pen = object.pen;
     const KXPBrush* brush = object.brush;
     const PageImage& page = painter.Page();
     const bool filled = brush && (brush->kind == KXP_BRUSH_SOLID || brush->kind == KXP_BRUSH_PATTERN);
     if (!filled && !pen) return;
 
-    Shape shape = page.ToPixels(object.path);
+    page.ToPixels(object.path, shape);
     const SIZE line = pen ? LineWidth(*pen, page.Scale()) : SIZE{};
     pen ? shape.SnapForLine(line) : shape.SnapRectangles();
     RECT bounds = shape.Bounds(std::max(line.cx, line.cy) / 2.0);
@@ -61,6 +64,8 @@ void PaintPath(const Painter& painter, const PathObject& object) {
     // A pen gives the outline a pixel already, and a tangle has no lines to keep.
     const auto hairlines = filled && !pen && !sharp ? shape.Hairlines() : std::vector<std::pair<Shape, double>>{};
     if (!hairlines.empty()) InflateRect(&bounds, 1, 1);
+    const bool plain = filled && brush->kind == KXP_BRUSH_SOLID && !pen && !sharp && hairlines.empty();
+    if (plain && FillSmall(painter, shape, bounds, brush->colour)) return;
     painter.Paint(bounds, [&](cairo_t* cairo) {
         if (filled) {
             SetBrush(cairo, page, *brush, object.brushOrigin ? *object.brushOrigin : POINT{}, painter.Visible(bounds));

@@ -28,8 +28,8 @@ RECT SnapBox(const Box& box);
 
 class Shape {
 public:
-    Shape() = default;
-    explicit Shape(std::vector<PathFigure> figures) : figures_(std::move(figures)) {}
+    // Makes the shape the path's figures, in the path's units, in the room that the shape has already.
+    void Assign(const KXPPath& path) { FiguresIn(path, figures_); }
 
     void MoveTo(Point point);
     void LineTo(Point point);
@@ -60,6 +60,8 @@ public:
     RECT Bounds(double margin = 0) const;
     // The pixels of a shape that is one rectangle, once it is snapped.
     std::optional<RECT> AsRectangle() const;
+
+    const std::vector<PathFigure>& Figures() const { return figures_; }
 
     // Makes the shape Cairo's current path.
     void Trace(cairo_t* cairo, double margin = 0) const;

@@ -41,7 +41,7 @@ public:
             if (IsMasked(object)) {
                 PaintStencil(painter, *CornersOf(object.path), object.brush->colour, {*object.mask, *object.maskPos});
             } else {
-                PaintPath(painter, object);
+                PaintPath(painter, object, shape_);
             }
         });
     }
@@ -68,6 +68,7 @@ private:
     Surface surface_{};
     std::optional<PageImage> page_;
     GlyphCache glyphs_;
+    Shape shape_;
     // Objects often share a heavy clip, whose mask is then made once.
     KeptScan<UniqueImage> clip_;
 };

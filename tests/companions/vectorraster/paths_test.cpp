@@ -17,6 +17,69 @@ TEST_CASE("slanted and curved edges are shaded, and rectangles are sharp") {
     CHECK(CountOf(canvas, {0, 45, 40, 85}, kWhite) == 40 * 40 - 21 * 21);
 }
 
+TEST_CASE("small shapes are shaded by how much of each pixel they cover, as GDI fills them at sixteen times the size") {
+    // Each at every quarter of a pixel, across and down: a triangle, a diamond, a hexagon, a star that crosses itself,
+    // a slanted bar whose edges cross many pixels in one row, and an ellipse in the box of its first two points.
+    struct Figure {
+        std::vector<KXPPoint> points;
+        bool ellipse = false;
+    };
+    const Figure figures[] = {
+        {{{0, 44}, {16, 0}, {32, 44}}},
+        {{{16, 0}, {32, 22}, {16, 44}, {0, 22}}},
+        {{{8, 0}, {24, 0}, {32, 22}, {24, 44}, {8, 44}, {0, 22}}},
+        {{{24, 2}, {37, 42}, {3, 17}, {45, 17}, {11, 42}}},
+        {{{0, 0}, {60, 8}, {60, 20}, {0, 12}}},
+        {{{0, 0}, {42, 30}}, true},
+    };
+    constexpr int kCell = 16;  // pixels
+    constexpr int kFine = 16;  // GDI's pixels to each of ours, across and down
+    constexpr int kPhases = kUnit * kUnit;
+    Canvas ours(kPhases * kCell, std::size(figures) * kCell),
+        fine(kPhases * kCell * kFine, std::size(figures) * kCell * kFine);
+    const ScopedSelect brush(fine.dc(), GetStockObject(BLACK_BRUSH));
+    const ScopedSelect pen(fine.dc(), GetStockObject(NULL_PEN));
+    for (const uint16_t rule : {uint16_t{}, KXP_PATH_WINDING}) {
+        CAPTURE(rule);
+        SetPolyFillMode(fine.dc(), rule ? WINDING : ALTERNATE);
+        fine.Clear();
+        Drawn(ours, [&](VectorPage& page) {
+            for (int row = 0; row < std::ssize(figures); ++row) {
+                for (int phase = 0; phase < kPhases; ++phase) {
+                    std::vector<KXPPoint> placed;
+                    std::vector<POINT> enlarged;
+                    for (const auto [x, y] : figures[row].points) {
+                        placed.push_back(
+                            {phase * kCell * kUnit + phase % kUnit + x, row * kCell * kUnit + phase / kUnit + y});
+                        enlarged.push_back({placed.back().x * kFine / kUnit, placed.back().y * kFine / kUnit});
+                    }
+                    if (figures[row].ellipse) {
+                        const RECT box{placed[0].x, placed[0].y, placed[1].x, placed[1].y};
+                        page.Fill(*OwnedPath::Box(box, KXP_PATH_ELLIPSE | rule), kBlack);
+                        Ellipse(fine.dc(), enlarged[0].x, enlarged[0].y, enlarged[1].x, enlarged[1].y);
+                    } else {
+                        page.Fill(*Polygon(placed, rule), kBlack);
+                        Polygon(fine.dc(), enlarged.data(), std::ssize(enlarged));
+                    }
+                }
+            }
+        });
+        int worst = 0;
+        POINT where{};
+        for (int y = 0; y < Height(ours.Bounds()); ++y) {
+            for (int x = 0; x < Width(ours.Bounds()); ++x) {
+                const RECT block{x * kFine, y * kFine, (x + 1) * kFine, (y + 1) * kFine};
+                const int expected = (CountOf(fine, block, kBlack) * 255 + kFine * kFine / 2) / (kFine * kFine);
+                const int difference = std::abs(255 - GetRValue(ours.At(x, y)) - expected);
+                if (difference > worst) worst = difference, where = {x, y};
+            }
+        }
+        CAPTURE(where.x);
+        CAPTURE(where.y);
+        CHECK(worst <= 24);
+    }
+}
+
 TEST_CASE("a thin rule is one solid row wherever it falls, however it is given") {
     Canvas canvas(60, 20);
     for (int y = 40; y < 40 + kUnit; ++y) {
