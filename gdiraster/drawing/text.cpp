@@ -157,7 +157,8 @@ private:
 };
 
 // Draws as many of the characters as one call can place, and answers their number.
-size_t DrawLeadingChars(HDC dc, std::span<const PlacedChar> chars, POINT baseline, const CharacterLines* lines) {
+size_t DrawLeadingChars(HDC dc, std::span<const PlacedChar> chars, POINT baseline, const CharacterLines* lines,
+                        bool glyphs) {
     wchar_t codes[kMaxCharsPerCall];
     int advances[kMaxCharsPerCall];
     size_t count = 0;
@@ -170,24 +171,73 @@ size_t DrawLeadingChars(HDC dc, std::span<const PlacedChar> chars, POINT baselin
         latin &= codes[count] < kFirstCombiningMark;
         more = advance.has_value();
     }
-    ExtTextOutW(dc, chars[0].pen.x, chars[0].pen.y, latin ? ETO_IGNORELANGUAGE : 0, nullptr, codes, count, advances);
+    if (glyphs) {
+        ExtTextOutW(dc, chars[0].pen.x, chars[0].pen.y, latin ? ETO_IGNORELANGUAGE : 0, nullptr, codes, count,
+                    advances);
+    }
     if (lines) lines->Draw(dc, chars[0].pen, std::span(codes, count), std::span(advances, count));
     return count;
 }
 
-void DrawChars(HDC dc, const TextRun& run, std::span<const PlacedChar> placed, int escapement) {
-    const bool lined = run.Has(KXP_TEXT_UNDERLINE | KXP_TEXT_STRIKEOUT);
-    const std::optional<CharacterLines> lines =
-        lined ? std::optional<CharacterLines>(std::in_place, dc, run, escapement) : std::nullopt;
+// The characters that can be drawn: a space leaves no mark but its share of a line, and every character costs GDI time.
+std::vector<PlacedChar> DrawnChars(HDC dc, std::span<const PlacedChar> placed, bool lined) {
     const LONG limit = CoordinateLimitOf(dc);
     std::vector<PlacedChar> chars(placed.begin(), placed.end());
     std::erase_if(chars, [=](const PlacedChar& placed) {
         const auto [x, y] = placed.pen;
-        // Every character costs GDI time, and a space leaves no mark but its share of a line.
         return (placed.code == L' ' && !lined) || std::min(x, y) < -limit || std::max(x, y) > limit;
     });
+    return chars;
+}
+
+// With the glyphs, or only the lines under and through them.
+void DrawChars(HDC dc, const TextRun& run, std::span<const PlacedChar> placed, int escapement, bool glyphs = true) {
+    const bool lined = run.Has(KXP_TEXT_UNDERLINE | KXP_TEXT_STRIKEOUT);
+    const std::optional<CharacterLines> lines =
+        lined ? std::optional<CharacterLines>(std::in_place, dc, run, escapement) : std::nullopt;
+    if (!glyphs && !lines) return;
+    const std::vector<PlacedChar> chars = DrawnChars(dc, placed, lined);
     for (std::span<const PlacedChar> rest(chars); !rest.empty();) {
-        rest = rest.subspan(DrawLeadingChars(dc, rest, BaselineOf(escapement), lines ? &*lines : nullptr));
+        rest = rest.subspan(DrawLeadingChars(dc, rest, BaselineOf(escapement), lines ? &*lines : nullptr, glyphs));
+    }
+}
+
+// GDI's path of an upright character of a vertical face may lie elsewhere than where GDI draws the character, which is
+// where the glyph's metrics put it. Each character's outline is moved there, in device pixels, when the two boxes are
+// plainly the same size.
+void AddUprightOutlines(HDC dc, std::span<const PlacedChar> chars, std::vector<POINT>& points,
+                        std::vector<BYTE>& types) {
+    constexpr MAT2 kIdentity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+    for (const PlacedChar& placed : chars) {
+        BeginPath(dc);
+        ExtTextOutW(dc, placed.pen.x, placed.pen.y, 0, nullptr, &placed.code, 1, nullptr);
+        EndPath(dc);
+        const int count = GetPath(dc, nullptr, nullptr, 0);
+        if (count <= 0) continue;
+        const size_t first = points.size();
+        points.resize(first + count);
+        types.resize(first + count);
+        const std::span<POINT> outline(points.data() + first, count);
+        GetPath(dc, outline.data(), types.data() + first, count);
+        LPtoDP(dc, outline.data(), count);
+        POINT pen = placed.pen;
+        LPtoDP(dc, &pen, 1);
+        GLYPHMETRICS metrics;
+        if (GetGlyphOutlineW(dc, placed.code, GGO_METRICS, &metrics, 0, nullptr, &kIdentity) == GDI_ERROR) continue;
+        RECT box{outline[0].x, outline[0].y, outline[0].x, outline[0].y};
+        for (const POINT point : outline) {
+            box = {std::min(box.left, point.x), std::min(box.top, point.y), std::max(box.right, point.x),
+                   std::max(box.bottom, point.y)};
+        }
+        const LONG margin = std::max<LONG>(2, std::max(metrics.gmBlackBoxX, metrics.gmBlackBoxY) / 20);
+        if (std::abs(Width(box) - LONG(metrics.gmBlackBoxX)) > margin ||
+            std::abs(Height(box) - LONG(metrics.gmBlackBoxY)) > margin) {
+            continue;
+        }
+        const POINT shift{pen.x + metrics.gmptGlyphOrigin.x - box.left, pen.y - metrics.gmptGlyphOrigin.y - box.top};
+        for (POINT& point : outline) {
+            point = {point.x + shift.x, point.y + shift.y};
+        }
     }
 }
 
@@ -195,10 +245,25 @@ void FillOutlines(HDC dc, const TextRun& run, std::span<const PlacedChar> placed
     const UniqueBrush brush(CreateSolidBrush(run.text.colour));
     const ScopedSelect selected(dc, brush.get());
     const ScopedSetting rule(SetPolyFillMode, dc, WINDING);
-    BeginPath(dc);
-    DrawChars(dc, run, placed, escapement);
-    EndPath(dc);
-    FillPath(dc);
+    if (!run.Has(KXP_TEXT_VERTICAL)) {
+        BeginPath(dc);
+        DrawChars(dc, run, placed, escapement);
+        EndPath(dc);
+        FillPath(dc);
+        return;
+    }
+    std::vector<POINT> points;
+    std::vector<BYTE> types;
+    AddUprightOutlines(dc, DrawnChars(dc, placed, false), points, types);
+    if (!points.empty()) {
+        const ScopedSaveDC saved(dc);
+        ModifyWorldTransform(dc, nullptr, MWT_IDENTITY);
+        BeginPath(dc);
+        PolyDraw(dc, points.data(), types.data(), points.size());
+        EndPath(dc);
+        FillPath(dc);
+    }
+    DrawChars(dc, run, placed, escapement, false);
 }
 
 // GDI stretches a font's characters by a width in whole pixels of the device, which at a screen's sizes is a tenth of

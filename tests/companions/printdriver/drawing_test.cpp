@@ -375,3 +375,35 @@ TEST_CASE("thin lines do not fall between the pixels of a small page") {
     }
     CHECK(lines == kLines);
 }
+
+// GdiRaster fills characters whose em is more than a thousand pixels of the device as outlines, and GDI may trace the
+// path of an upright character of a vertical face elsewhere than it draws the character.
+TEST_CASE("vertical text as large as outlines stands where GDI draws it, in both plug-ins") {
+    ClearPrinterData();
+    SetPrinterNumber(printer_data::kResolution, 600);
+    SavePage(L"large_vertical.emf", [](HDC dc) {
+        UseFont(dc, L"@WenQuanYi Micro Hei", 80, FW_NORMAL, 270);
+        Write(dc, 150, -40, L"\u4E2D\u6587");
+    });
+    PrintAs(L"large_vertical.ovdf", L"large_vertical.emf");
+    // The em is 80 pixels at 100 %, and 1,120 at 1,400 %.
+    for (const int zoom : {100, 1400}) {
+        CAPTURE(zoom);
+        const int side = kPageSide * zoom / 100;
+        const Canvas played(side, side), gdi(side, side), vector(side, side);
+        const RECT bounds = played.Bounds();
+        const Unique<HENHMETAFILE, DeleteEnhMetaFile> metafile(GetEnhMetaFileW(L"large_vertical.emf"));
+        PlayEnhMetaFile(played.dc(), metafile.get(), &bounds);
+        REQUIRE(OpenedDocument("large_vertical.ovdf", kGdiQuality).Draw(gdi, 0, zoom) == VR_OK);
+        REQUIRE(OpenedDocument("large_vertical.ovdf", kVectorQuality).Draw(vector, 0, zoom) == VR_OK);
+        const RECT expected = played.InkBounds();
+        CAPTURE(expected);
+        CHECK(Height(expected) > side / 2);
+        for (const auto& [name, seen] : {std::pair{"gdi", gdi.InkBounds()}, {"vector", vector.InkBounds()}}) {
+            CAPTURE(std::string(name));
+            CAPTURE(seen);
+            CHECK(std::max({std::abs(expected.left - seen.left), std::abs(expected.top - seen.top),
+                            std::abs(expected.right - seen.right), std::abs(expected.bottom - seen.bottom)}) <= 3);
+        }
+    }
+}
