@@ -9,7 +9,6 @@ namespace {
 class GdiRasterizer : public Rasterizer {
 public:
     void BeginSurface(const Surface& surface) override {
-        fills_.reset();
         dc_ = surface.dc;
         fills_.emplace(dc_);
         clip_.Forget();

@@ -63,13 +63,7 @@ void Stencil::DrawRepeated(const DrawBand& draw) const {
         for (bottom = top + 1; bottom < area.bottom && RowsAreEqual(row, Within(int64_t(bottom) - origin.y, height));) {
             ++bottom;
         }
-        const std::vector<uint32_t> pixels = PixelsOfRow(row);
-        std::vector<std::pair<LONG, LONG>> runs;
-        for (auto at = pixels.begin(); at != pixels.end();) {
-            const auto first = std::find_if(at, pixels.end(), [](uint32_t pixel) { return pixel != kHiding; });
-            at = std::find(first, pixels.end(), kHiding);
-            if (first != at) runs.emplace_back(first - pixels.begin(), at - pixels.begin());
-        }
+        const std::vector<std::pair<LONG, LONG>> runs = InkedRuns(row, 0, width);
         if (runs.empty()) continue;
         // A run that reaches the mask's right edge goes on into the next tile's first run.
         const bool joins = runs.back().second == width && runs.front().first == 0;
@@ -95,19 +89,22 @@ bool Stencil::RowsAreEqual(int a, int b) const {
     return std::ranges::equal(RowOf(mask_, a), RowOf(mask_, b));
 }
 
-std::vector<uint32_t> Stencil::PixelsOfRow(int y) const {
+std::vector<std::pair<LONG, LONG>> Stencil::InkedRuns(int y, LONG from, LONG to) const {
     std::vector<uint32_t> row(mask_.width);
     ConvertRow(mask_, y, {reinterpret_cast<uint8_t*>(row.data()), row.size() * sizeof row[0]}, sizeof row[0]);
-    return row;
+    std::vector<std::pair<LONG, LONG>> runs;
+    const auto end = row.begin() + to;
+    for (auto at = row.begin() + from; at != end;) {
+        const auto first = std::find_if(at, end, [](uint32_t pixel) { return pixel != kHiding; });
+        at = std::find(first, end, kHiding);
+        if (first != at) runs.emplace_back(first - row.begin(), at - row.begin());
+    }
+    return runs;
 }
 
 void Stencil::AddRuns(LONG top, LONG bottom, std::vector<RECT>& boxes) const {
-    const std::vector<uint32_t> row = PixelsOfRow(top);
-    const auto end = row.begin() + position_->src.right;
-    for (auto at = row.begin() + position_->src.left; at != end;) {
-        const auto first = std::find_if(at, end, [](uint32_t pixel) { return pixel != kHiding; });
-        at = std::find(first, end, kHiding);
-        if (first != at) boxes.push_back({first - row.begin(), top, at - row.begin(), bottom});
+    for (const auto& [left, right] : InkedRuns(top, position_->src.left, position_->src.right)) {
+        boxes.push_back({left, top, right, bottom});
     }
 }
 

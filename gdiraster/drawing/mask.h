@@ -40,7 +40,8 @@ private:
     void DrawStretched(const DrawBand& draw) const;
     void DrawRepeated(const DrawBand& draw) const;
     bool RowsAreEqual(int a, int b) const;
-    std::vector<uint32_t> PixelsOfRow(int y) const;
+    // The runs of pixels from `from` to before `to` in the mask's row that are not white.
+    std::vector<std::pair<LONG, LONG>> InkedRuns(int y, LONG from, LONG to) const;
     void AddRuns(LONG top, LONG bottom, std::vector<RECT>& boxes) const;
     RECT OnPage(const RECT& box) const;
     UniqueRegion RegionOf(const std::vector<RECT>& boxes) const;

@@ -184,18 +184,22 @@ Point OnDevice(const XFORM& m, Point point) {
     return {point.x * m.eM11 + point.y * m.eM21 + m.eDx, point.x * m.eM12 + point.y * m.eM22 + m.eDy};
 }
 
-// The whole pixels at which GDI fills a path's point: within the limit that GdiBuildPath keeps, then rounded.
-Point FilledOnDevice(const XFORM& m, Point point, double limit) {
-    const Point within = OnDevice(m, {std::clamp(point.x, -limit, limit), std::clamp(point.y, -limit, limit)});
-    return {std::floor(within.x + 0.5), std::floor(within.y + 0.5)};
-}
-
 // The whole number at or below, as std::floor, without the call for what a device can hold.
 double Floor(double value) {
     constexpr double kWhole = 1 << 30;
     if (!(std::abs(value) < kWhole)) return std::floor(value);
     const double truncated = static_cast<int32_t>(value);
     return truncated > value ? truncated - 1 : truncated;
+}
+
+// The whole pixel at which GDI fills a point of the device.
+Point Rounded(Point within) {
+    return {Floor(within.x + 0.5), Floor(within.y + 0.5)};
+}
+
+// The whole pixels at which GDI fills a path's point: within the limit that GdiBuildPath keeps, then rounded.
+Point FilledOnDevice(const XFORM& m, Point point, double limit) {
+    return Rounded(OnDevice(m, {std::clamp(point.x, -limit, limit), std::clamp(point.y, -limit, limit)}));
 }
 
 // Whether no figure of the path can be thin, told without a figure made: true only where HairlinesOfPath would give
@@ -212,7 +216,7 @@ bool IsClearlyWide(const KXPPath& path, const XFORM& m, double limit) {
             const Point at{static_cast<double>(point.x), static_cast<double>(point.y)};
             const Point clamped{std::clamp(at.x, -limit, limit), std::clamp(at.y, -limit, limit)};
             const Point within = OnDevice(m, clamped);
-            const Point rounded{Floor(within.x + 0.5), Floor(within.y + 0.5)};
+            const Point rounded = Rounded(within);
             // Where a point lies about half a pixel from a whole one, its rounding is left to the full judgement.
             if (std::abs(within.x + 0.5 - rounded.x - 0.5) > 0.5 - 1e-6 ||
                 std::abs(within.y + 0.5 - rounded.y - 0.5) > 0.5 - 1e-6) {
