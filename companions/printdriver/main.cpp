@@ -61,10 +61,8 @@ bool ForPage(const std::wstring& path, Step step) {
         return true;
     } catch (const JobFailed& failure) {
         throw std::runtime_error(PrefixOf(path) + failure.what());
-    } catch (const std::bad_alloc&) {
-        Say(PrefixOf(path) + "not printed, because there is not enough memory");
     } catch (const std::exception& failure) {
-        Say(PrefixOf(path) + "not printed, because " + failure.what());
+        Say(PrefixOf(path) + "not printed, because " + ReasonOf(failure));
     }
     return false;
 }

@@ -211,16 +211,12 @@ private:
     // False when the step fails, which names the record and why.
     template <class Step>
     bool Named(const Record& record, Step step) {
-        std::string because;
         try {
             step();
             return true;
-        } catch (const std::bad_alloc&) {
-            because = "there is not enough memory";
         } catch (const std::exception& fault) {
-            because = fault.what();
+            surface_.Omit("a record of type " + std::to_string(record.Type()) + ", because " + ReasonOf(fault));
         }
-        surface_.Omit("a record of type " + std::to_string(record.Type()) + ", because " + because);
         return false;
     }
 
@@ -460,12 +456,7 @@ void PrintBegunPage(Job& job, FaceCache& faces, const Metafile& metafile, const 
 PrintedPage PrintPage(Job& job, FaceCache& faces, const Metafile& metafile) {
     const PageLayout layout = LayOut(metafile, job.writer.Settings());
     PrintedPage page;
-    std::optional<Surface> plain;
-    try {
-        plain.emplace(job, layout, nullptr, page.omissions);
-    } catch (const std::exception& failure) {
-        throw PageRefused(failure.what());
-    }
+    std::optional<Surface> plain(std::in_place, job, layout, nullptr, page.omissions);
     try {
         job.StartPage(layout.size);
     } catch (const std::runtime_error& refusal) {
@@ -474,11 +465,13 @@ PrintedPage PrintPage(Job& job, FaceCache& faces, const Metafile& metafile) {
     // A document cannot take back a page that it has begun.
     try {
         PrintBegunPage(job, faces, metafile, layout, plain, page.omissions);
-    } catch (const std::bad_alloc&) {
-        page.unfinished = "there is not enough memory";
     } catch (const std::exception& failure) {
-        page.unfinished = failure.what();
+        page.unfinished = ReasonOf(failure);
     }
     if (!job.EndPage() && !page.unfinished) page.unfinished = "the document cannot hold some of its drawing";
     return page;
+}
+
+std::string ReasonOf(const std::exception& failure) {
+    return dynamic_cast<const std::bad_alloc*>(&failure) ? "there is not enough memory" : failure.what();
 }

@@ -16,6 +16,9 @@ struct PrintedPage {
     std::optional<std::string> unfinished;  // why the page holds only a part of its drawing, in words for the user
 };
 
-// Throws PageRefused before the page is begun, and JobFailed when the document cannot take it, with words for the
-// user.
+// Throws before the page is begun when it cannot be printed at all, and JobFailed when the document cannot take it,
+// with words for the user.
 PrintedPage PrintPage(Job& job, FaceCache& faces, const Metafile& metafile);
+
+// Why a step failed, in words for the user.
+std::string ReasonOf(const std::exception& failure);
