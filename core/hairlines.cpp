@@ -6,19 +6,19 @@
 
 namespace {
 
-// The area, and the sum of what `length` makes of each side.
-template <class Points, class Length>
-std::pair<double, double> AreaAndSides(const Points& figure, Length length) {
+// The area of the closed figure, and its perimeter.
+template <class Points>
+std::pair<double, double> AreaAndPerimeter(const Points& figure) {
     double twiceArea = 0;
-    double sides = 0;
+    double perimeter = 0;
     const size_t count = std::ranges::size(figure);
     for (size_t i = 0; i < count; ++i) {
         const Point from = figure[i];
         const Point to = figure[(i + 1) % count];
         twiceArea += from.x * to.y - to.x * from.y;
-        sides += length(to - from);
+        perimeter += std::hypot(to.x - from.x, to.y - from.y);
     }
-    return {std::abs(twiceArea) / 2, sides};
+    return {std::abs(twiceArea) / 2, perimeter};
 }
 
 template <class Points>
@@ -33,7 +33,7 @@ bool IsAtLeast(const Points& figure, double width) {
 template <class Points>
 std::optional<double> ThicknessIfThin(const Points& figure) {
     if (IsAtLeast(figure, 1)) return std::nullopt;
-    const auto [area, perimeter] = AreaAndSides(figure, [](Point side) { return std::hypot(side.x, side.y); });
+    const auto [area, perimeter] = AreaAndPerimeter(figure);
     const double thickness = (perimeter - std::sqrt(std::max(0.0, perimeter * perimeter - 16 * area))) / 4;
     return IsThinnerThanPixel(thickness) ? std::optional(thickness) : std::nullopt;
 }
