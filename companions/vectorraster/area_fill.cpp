@@ -13,9 +13,6 @@ namespace {
 constexpr size_t kMostCells = 4096;
 constexpr LONG kLongestSide = 128;
 
-// As the lines that Cairo puts in place of curves stray.
-constexpr double kCurveTolerance = 0.1;
-
 // Positions in 256ths of a pixel, as Cairo takes them.
 constexpr int32_t kOne = 256;
 // The sums count a pixel's area as heights in 256ths times twice its width in 256ths.

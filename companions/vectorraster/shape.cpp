@@ -9,9 +9,7 @@
 
 namespace {
 
-// How far, in pixels, the lines that replace a curve may stray from it. For huge shapes this grows with their size,
-// which bounds the number of lines.
-constexpr double kTolerance = 0.1;
+// For huge shapes, how far the lines that replace a curve may stray grows with their size, which bounds their number.
 constexpr double kToleranceOfSize = 1.0 / 20'000;
 
 // A rectangle thinner than a pixel and at least this long is a rule rather than part of a letter or a picture.
@@ -147,7 +145,7 @@ std::optional<RECT> Shape::AsRectangle() const {
 
 void Shape::Trace(cairo_t* cairo, double margin) const {
     const RECT bounds = Bounds(margin);
-    cairo_set_tolerance(cairo, std::max(kTolerance, std::max(Width(bounds), Height(bounds)) * kToleranceOfSize));
+    cairo_set_tolerance(cairo, std::max(kCurveTolerance, std::max(Width(bounds), Height(bounds)) * kToleranceOfSize));
     cairo_new_path(cairo);
     for (const PathFigure& figure : figures_) {
         const auto x = [&](size_t i) { return Limit(figure[i].at.x); };

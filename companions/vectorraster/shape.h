@@ -26,6 +26,9 @@ LONG RoundPixel(double value);
 std::pair<LONG, LONG> SnapSpan(double from, double to);
 RECT SnapBox(const Box& box);
 
+// How far, in pixels, the lines that replace a curve may stray from it.
+constexpr double kCurveTolerance = 0.1;
+
 class Shape {
 public:
     // Makes the shape the path's figures, in the path's units, in the room that the shape has already.
