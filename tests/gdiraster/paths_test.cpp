@@ -72,7 +72,7 @@ TEST_CASE("many small fills, apart, touching and overlapping, look as GDI fills 
     struct Fill {
         OwnedPath path;
         const KXPBrush* brush;
-        KXPMix mix;
+        bool xors;  // the pattern with the page, else copies it
     };
     std::vector<Fill> fills;
     // Four page units to a pixel: rows of shapes that stand apart, then that touch, then that overlap, in turns of
@@ -82,14 +82,14 @@ TEST_CASE("many small fills, apart, touching and overlapping, look as GDI fills 
             const LONG y = 8 + row * 58, side = 48 + row % 3 * 4;
             OwnedPath path(row % 4 == 3 ? KXP_PATH_WINDING : 0);
             path.AddFigure({{x + side / 2, y}, {x + side, y + side / 2}, {x + side / 2, y + side}, {x, y + side / 2}});
-            fills.push_back({std::move(path), &kBrushes[x / 200 % 2], RopMix(row % 5 == 4 ? 0x5A5A : 0xF0F0)});
+            fills.push_back({std::move(path), &kBrushes[x / 200 % 2], row % 5 == 4});
         }
     }
     for (int i = 0; i < 60; ++i) {
         const LONG x = between(0, 700), y = between(480, 700), w = between(40, 100), h = between(40, 100);
         OwnedPath path;
         path.AddFigure({{x + w / 2, y}, {x + w, y + h / 2}, {x + w / 2, y + h}, {x, y + h / 2}});
-        fills.push_back({std::move(path), &kBrushes[i % 2], RopMix(i % 7 == 0 ? 0x5A5A : 0xF0F0)});
+        fills.push_back({std::move(path), &kBrushes[i % 2], i % 7 == 0});
     }
     for (LONG x = 20; x < 700; x += 90) {
         OwnedPath path;
@@ -101,7 +101,7 @@ TEST_CASE("many small fills, apart, touching and overlapping, look as GDI fills 
     const GdiPage page(4 * kScreenDpi);
     std::vector<PathObject> objects;
     for (const Fill& fill : fills) {
-        objects.push_back({.path = *fill.path, .brush = fill.brush, .mix = fill.mix});
+        objects.push_back({.path = *fill.path, .brush = fill.brush, .mix = RopMix(fill.xors ? 0x5A5A : 0xF0F0)});
     }
     page.DrawTogether(objects);
 
@@ -112,7 +112,7 @@ TEST_CASE("many small fills, apart, touching and overlapping, look as GDI fills 
     for (const Fill& fill : fills) {
         const UniqueBrush brush(CreateSolidBrush(fill.brush->colour));
         const ScopedSelect selected(bare.dc(), brush.get());
-        SetROP2(bare.dc(), BinaryRasterOperation(fill.mix));
+        SetROP2(bare.dc(), fill.xors ? R2_XORPEN : R2_COPYPEN);
         SetPolyFillMode(bare.dc(), fill.path.get()->flags & KXP_PATH_WINDING ? WINDING : ALTERNATE);
         std::vector<POINT> points;
         std::vector<INT> counts;
