@@ -324,7 +324,6 @@ std::string MissesOf(const auto& picture, const std::vector<Probe>& probes) {
     return misses;
 }
 
-// The box around what is not nearly white within the area, whoever drew it.
 std::wstring PageOf(size_t scene) {
     return L"scene-" + std::to_wstring(scene) + L".emf";
 }
