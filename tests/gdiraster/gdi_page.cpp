@@ -4,9 +4,7 @@
 #include "tests/support/files.h"
 
 const RasterLibrary& GdiRaster() {
-    static const RasterLibrary library(BinPath(L"GdiRaster.dll"));
-    REQUIRE(bool(library));
-    return library;
+    return BuiltPlugIn(L"GdiRaster.dll");
 }
 
 ByteBuffer SansFontData(uint16_t emSize, uint16_t ascent, uint16_t verticalAscent) {

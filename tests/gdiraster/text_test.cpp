@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 #include "core/text_run.h"
 #include "tests/gdiraster/gdi_page.h"
@@ -74,13 +73,6 @@ namespace {
 constexpr int kEm = 32;  // page units, and pixels at 100 %
 constexpr POINT kPen{10, 2 * kEm};
 constexpr int kInked = 32;  // a pixel's distance from the paper that shows
-
-const RasterLibrary& PlugIn(const wchar_t* file) {
-    static std::map<std::wstring, RasterLibrary> libraries;
-    const auto& library = libraries.try_emplace(file, BinPath(file)).first->second;
-    REQUIRE(bool(library));
-    return library;
-}
 
 // A page of the screen's resolution, with Liberation Sans registered, that either plug-in draws.
 class PlugInPage : public Canvas {
@@ -240,7 +232,7 @@ TEST_CASE("a run is as wide as GDI draws it with an ordinary font, and its lines
 
             for (const wchar_t* plugIn : {L"GdiRaster.dll", L"VectorRaster.dll"}) {
                 CAPTURE(WideToAnsi(plugIn));
-                const PlugInPage page(PlugIn(plugIn), zoom, units);
+                const PlugInPage page(BuiltPlugIn(plugIn), zoom, units);
                 page.Draw(*run.text, run.mix);
                 const int columns = inkedColumns(page);
                 INFO("inked columns ", columns, ", GDI's ", wanted);

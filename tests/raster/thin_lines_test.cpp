@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <map>
 
 #include "core/path.h"
 #include "platform/win/bindings.h"
@@ -18,13 +17,6 @@ constexpr KXPBrush kInkBrush{KXP_BRUSH_SOLID, {kInk}};
 constexpr int kZooms[] = {25, 71, 100, 400};
 constexpr LONG kLength = 1500;  // page units
 
-const RasterLibrary& Plugin(const wchar_t* file) {
-    static std::map<std::wstring, RasterLibrary> libraries;
-    const auto [at, added] = libraries.try_emplace(file, BinPath(file));
-    REQUIRE(bool(at->second));
-    return at->second;
-}
-
 constexpr const wchar_t* kPlugins[] = {L"GdiRaster.dll", L"VectorRaster.dll"};
 
 double ScaleAt(int zoom) {
@@ -36,7 +28,7 @@ class LonePage : public Canvas {
 public:
     LonePage(const wchar_t* plugin, int zoom)
         : Canvas(std::lround((kLength + 200) * ScaleAt(zoom)) + 8, std::lround((kLength + 200) * ScaleAt(zoom)) + 8),
-          rip_(Plugin(plugin)),
+          rip_(BuiltPlugIn(plugin)),
           zoom_(zoom) {}
 
     void Draw(const KXPPath& path, const KXPPen* pen, const KXPBrush* brush) {

@@ -1,6 +1,9 @@
 #include "tests/support/files.h"
 
+#include <map>
+
 #include "core/stream.h"
+#include "platform/win/bindings.h"
 #include "platform/win/handle.h"
 #include "platform/win/library.h"
 #include "platform/win/text.h"
@@ -9,6 +12,13 @@ std::wstring BinPath(std::wstring_view fileName) {
     std::wstring path = ModulePath();
     path.erase(path.rfind(L'\\'));
     return path.erase(path.rfind(L'\\')).append(L"\\bin\\").append(fileName);
+}
+
+const RasterLibrary& BuiltPlugIn(const std::wstring& fileName) {
+    static std::map<std::wstring, RasterLibrary> libraries;
+    const RasterLibrary& library = libraries.try_emplace(fileName, BinPath(fileName)).first->second;
+    if (!library) throw std::runtime_error(WideToAnsi(fileName) + " does not load");
+    return library;
 }
 
 ByteBuffer LoadFile(const std::wstring& path) {

@@ -6,8 +6,13 @@
 
 #include "core/bytes.h"
 
+struct RasterLibrary;
+
 // The path of a shipped binary.
 std::wstring BinPath(std::wstring_view fileName);
+
+// A shipped raster plug-in, loaded once for the test program. Throws when it does not load.
+const RasterLibrary& BuiltPlugIn(const std::wstring& fileName);
 
 // Both throw when they fail.
 ByteBuffer LoadFile(const std::wstring& path);

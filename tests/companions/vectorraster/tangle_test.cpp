@@ -1,7 +1,6 @@
 // A shape that crosses itself everywhere, clipped by itself: both plug-ins paint what GDI itself paints, and stop in
 // the middle when asked to.
 #include <cmath>
-#include <map>
 
 #include "core/scanline.h"
 #include "tests/companions/vectorraster/vector_page.h"
@@ -17,17 +16,10 @@ constexpr KXPPageInfo kPage{
     .width = kSide * kUnit, .height = kSide * kUnit, .dpiX = kScreenDpi * kUnit, .dpiY = kScreenDpi * kUnit};
 constexpr KXPBrush kBlackBrush{KXP_BRUSH_SOLID, {kBlack}};
 
-const RasterLibrary& PlugIn(const wchar_t* name) {
-    static std::map<std::wstring, RasterLibrary> libraries;
-    const RasterLibrary& library = libraries.try_emplace(name, BinPath(name)).first->second;
-    REQUIRE(bool(library));
-    return library;
-}
-
 // The page that a plug-in draws, and whether the caller stops it.
 class PlugInPage : Pinned {
 public:
-    PlugInPage(const wchar_t* name, Canvas& canvas) : rip(PlugIn(name)), context(rip.RipCreate()) {
+    PlugInPage(const wchar_t* name, Canvas& canvas) : rip(BuiltPlugIn(name)), context(rip.RipCreate()) {
         canvas.Clear();
         rip.RipSurfaceEnable(context, &kPage, 0, canvas.dc(), 100);
     }

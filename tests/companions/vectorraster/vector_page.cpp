@@ -13,9 +13,7 @@ namespace {
 constexpr int kEmSize = 1000;
 
 const RasterLibrary& VectorRaster() {
-    static const RasterLibrary library(BinPath(L"VectorRaster.dll"));
-    if (!library) throw std::runtime_error("VectorRaster.dll does not load");
-    return library;
+    return BuiltPlugIn(L"VectorRaster.dll");
 }
 
 KXTtfOutline Contour(std::initializer_list<POINT> points, bool control) {
