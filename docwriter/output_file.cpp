@@ -1,5 +1,6 @@
 #include "docwriter/output_file.h"
 
+#include <atomic>
 #include <cwchar>
 #include <new>
 #include <optional>
@@ -80,7 +81,8 @@ void RemoveAbandonedDrafts(const std::wstring& folder) {
 class Draft : Pinned {
 public:
     explicit Draft(const std::wstring& target) : target_(target) {
-        static unsigned count = GetTickCount();
+        // Jobs of one process may make drafts at once.
+        static std::atomic<unsigned> count = GetTickCount();
         constexpr unsigned kNames = 1u << (4 * kNumberDigits);
         for (unsigned attempt = 0; attempt < kNames && !exists_; ++attempt) {
             path_ = FolderOf(target) + DraftName(GetCurrentProcessId(), ++count);
