@@ -189,12 +189,16 @@ BITMAPINFOHEADER ReadHeader(const Dib& dib) {
     return header;
 }
 
+bool IsDrawnDepth(WORD bitsPerPixel) {
+    constexpr WORD kDepths[] = {1, 4, 8, 16, 24, 32};
+    return std::ranges::count(kDepths, bitsPerPixel) > 0;
+}
+
 OwnedBitmap Decode(HDC dc, const Dib& dib) {
     const BITMAPINFOHEADER header = ReadHeader(dib);
     if (IsFile(header)) return DecodeFile(dib, header);
     if (header.biCompression != BI_RGB) return DecodeByGdi(dc, dib, header);
-    constexpr int kDepths[] = {1, 4, 8, 16, 24, 32};
-    if (std::ranges::count(kDepths, header.biBitCount) == 0) throw Malformed("the bitmap's depth is not valid");
+    if (!IsDrawnDepth(header.biBitCount)) throw Malformed("the bitmap's depth is not valid");
     OwnedBitmap image(header.biWidth, std::abs(header.biHeight), header.biBitCount,
                       header.biHeight < 0 ? KXP_BMP_TOPDOWN : 0, ReadPalette(dc, dib, header));
     std::memcpy(image.Pixels().data(), dib.bits.data(), image->dataSize);

@@ -41,5 +41,8 @@ struct Dib {
 BITMAPINFOHEADER ReadHeader(const Dib& dib);
 OwnedBitmap Decode(HDC dc, const Dib& dib);
 
+// Whether pixels of this many bits, without compression, are a depth that GDI draws.
+bool IsDrawnDepth(WORD bitsPerPixel);
+
 // The picture anew in the given size. Each new pixel is taken from where the matrix leads, or the nearest in `part`.
 Picture Resample(const Picture& picture, const RECT& part, SIZE size, const Matrix& toOld);

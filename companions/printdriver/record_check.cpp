@@ -241,11 +241,10 @@ void CheckBlendSource(const Record& record) {
     if (blend.cbBmiSrc == 0) return;
     const auto header = ReadHeader({record.Part(blend.offBmiSrc, blend.cbBmiSrc),
                                     record.Part(blend.offBitsSrc, blend.cbBitsSrc), blend.iUsageSrc});
-    constexpr int kDepths[] = {1, 4, 8, 16, 24, 32};
     // Masks of colours are no table of the palette's entries.
     const bool fields = header.biCompression == BI_BITFIELDS && (header.biBitCount == 16 || header.biBitCount == 32) &&
                         blend.iUsageSrc == DIB_RGB_COLORS;
-    if ((header.biCompression != BI_RGB && !fields) || std::ranges::count(kDepths, header.biBitCount) == 0 ||
+    if ((header.biCompression != BI_RGB && !fields) || !IsDrawnDepth(header.biBitCount) ||
         blend.cbBitsSrc > DibStride(header.biWidth, header.biBitCount) * std::abs(int64_t{header.biHeight})) {
         throw Malformed("its bitmap is of a kind that the system cannot blend");
     }
