@@ -263,15 +263,18 @@ private:
 
     // Throws Malformed for a figure or text that GDI could not draw in bounded time.
     void CheckSize(const Record& record) const {
+        const auto curve = CurveBoxOf(record);
+        const auto destination = DestinationOf(record);
+        if (!curve && !destination && !IsTextRecord(record.Type())) return;
         const Matrix toPage = TransformOf(dc_);
-        if (const auto box = CurveBoxOf(record)) {
-            const RECT onPage = BoundsOf(Transformed(BoxOutline(*box), toPage));
+        if (curve) {
+            const RECT onPage = BoundsOf(Transformed(BoxOutline(*curve), toPage));
             if (std::max(Width(onPage), Height(onPage)) > kLargestCurve) {
                 throw Malformed("its curve is far larger than the page");
             }
         }
-        if (const auto box = DestinationOf(record)) {
-            const Outline onPage = Transformed(BoxOutline(*box), toPage);
+        if (destination) {
+            const Outline onPage = Transformed(BoxOutline(*destination), toPage);
             for (const Vertex& corner : onPage.figures[0].vertices) {
                 if (!(std::max(std::abs(corner.at.x), std::abs(corner.at.y)) <= kFarthestPicture)) {
                     throw Malformed("its picture lies far beyond the page");
